@@ -1,0 +1,123 @@
+// Controls after the platform's: key-press hook, twips, bound text box,
+// bound data grid, date picker.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QDateEdit>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QWidget>
+#include <functional>
+
+#include "platform/data/recordset.h"
+#include "platform/forms/form.h"
+
+namespace forms {
+
+// 15 twips make one pixel at the standard screen resolution.
+constexpr int Px(int twips) { return (twips * 2 + 15) / 30; }
+// Places a control at left, top, width, height given in twips.
+void PlaceTw(QWidget* w, int left, int top, int width, int height);
+// Gives a window a client area of width by height twips.
+void ClientSizeTw(QWidget* w, int width, int height);
+// A font of the original layouts by family, point size and weight.
+QFont VbFont(const QString& family, double points, bool bold = false, bool underline = false,
+             int weight = -1);
+
+// Calls handler with the character code of every key pressed in control
+// (13 for Enter) before the control handles the key, which then reaches the
+// control unchanged.
+void OnKeyPress(QWidget* control, std::function<void(int keyAscii)> handler);
+
+// A one-line text box bound to one field of a recordset. It shows that field
+// of the current row; text typed or set by code goes into the field when the
+// recordset next writes its pending change.
+class BoundTextBox : public QLineEdit, public data::RecordsetListener, public Binding {
+public:
+    explicit BoundTextBox(QWidget* parent = nullptr);
+    ~BoundTextBox() override;
+    void bind(data::Recordset& rs, int field);
+    void unbind() override;
+    bool bound() const { return rs_ != nullptr; }
+    // Changed since it last showed the current row.
+    bool changed() const { return changed_; }
+
+    void commitBoundText(data::Recordset&) override;
+    void currentChanged(data::Recordset&) override;
+    void fieldChanged(data::Recordset&, int pos) override;
+
+private:
+    void showRow();
+    data::Recordset* rs_ = nullptr;
+    int field_ = 0;
+    bool showing_ = false;
+    bool changed_ = false;
+};
+
+// Rows of a recordset for a table view: every row in recordset order, all
+// fields headed by their names, values in the general format of locale 1057.
+// Rows are read when shown.
+class RecordsetModel : public QAbstractTableModel, public data::RecordsetListener {
+public:
+    explicit RecordsetModel(QObject* parent = nullptr);
+    ~RecordsetModel() override;
+    void bind(data::Recordset* rs);
+    data::Recordset* recordset() const { return rs_; }
+    void refresh();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+    void currentChanged(data::Recordset&) override;
+    void fieldChanged(data::Recordset&, int pos) override;
+    void rowsChanged(data::Recordset&) override;
+
+    std::function<void()> onCurrentChanged;  // the grid marks the row
+
+private:
+    data::Recordset* rs_ = nullptr;
+    int rows_ = 0, cols_ = 0;
+};
+
+// A grid bound to a command: caption bar above a read-only table. A click on a
+// line makes that row current (a move: the pending change is written first).
+class DataGrid : public QWidget, public Binding {
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    void setCaption(const QString& caption);
+    QString caption() const;
+    void bind(data::Recordset& rs);
+    void unbind() override;
+    // Shows the recordset's rows anew.
+    void Refresh();
+    QTableView* view() const { return view_; }
+    QLabel* captionBar() const { return caption_; }
+    RecordsetModel* model() const { return model_; }
+
+private:
+    void markCurrent();
+    void rowChosen(int row);
+    QLabel* caption_;
+    QTableView* view_;
+    RecordsetModel* model_;
+    bool marking_ = false;
+};
+
+// A date field: one calendar date, shown in the system's short-date form.
+class DatePicker : public QDateEdit {
+public:
+    explicit DatePicker(QWidget* parent = nullptr);
+    QDate Value() const { return date(); }
+    void setValue(const QDate& d) { setDate(d); }
+    // A date given as text in the short-date form; throws data::Error when
+    // the text is no date.
+    void setValue(const QString& shortDateText);
+};
+
+}  // namespace forms

@@ -1,0 +1,200 @@
+// Windows of the counter application: the application context that owns the
+// settings' values, the window registry and the lazily created connections,
+// and the base class of every window.
+//
+// A window is loaded when it is shown and not loaded (its Form_Load runs
+// then), hidden windows keep their contents, unload destroys it; at most one
+// instance of each window class exists. An owned window is a top-level window
+// whose Qt parent is its owner: it stays in front of it, is minimised with it
+// and is unloaded with it.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/forms/msgbox.h"
+
+namespace forms {
+
+class AppContext;
+
+// A control bound to a recordset; it lets go of it when its window unloads or
+// the program ends.
+class Binding {
+public:
+    virtual ~Binding() = default;
+    virtual void unbind() = 0;
+};
+
+// Every bound control below this widget lets go of its recordset.
+void UnbindAll(QWidget* root);
+
+// Places a window centred on the screen that holds it.
+void CenterOnScreen(QWidget* w);
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    Form(AppContext& app, QWidget* owner);
+    ~Form() override;
+
+    AppContext& app() const { return app_; }
+
+    // Runs once per loading, before the window is first shown.
+    virtual void Form_Load() {}
+    // Whether a show places the window centred on the screen.
+    virtual bool startsCentred() const { return true; }
+
+    // Closes and destroys the window (later, once its handler has returned);
+    // windows it owns are unloaded first. Bound controls let go of their
+    // recordsets at once, dropping text not yet in a field.
+    void Unload();
+    bool unloading() const { return unloading_; }
+
+protected:
+    // The title bar's close box unloads, as the exit buttons do.
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    AppContext& app_;
+    bool unloading_ = false;
+};
+
+class Registry {
+public:
+    explicit Registry(AppContext& app) : app_(app) {}
+
+    // Shows window W modeless: loads it (owned by owner, Form_Load, centred)
+    // when not loaded, else makes it visible and brings it to the front.
+    // A failure in Form_Load is reported and leaves the window unloaded:
+    // nullptr.
+    template <class W>
+    W* Show(QWidget* owner = nullptr);
+
+    // The loaded instance of W, or nullptr.
+    template <class W>
+    W* Loaded() const {
+        auto it = forms_.find(std::type_index(typeid(W)));
+        return it == forms_.end() ? nullptr : static_cast<W*>(it->second.data());
+    }
+
+    // The start-up window, loaded for the whole run.
+    void setMainWindow(QWidget* w) { main_ = w; }
+    QWidget* mainWindow() const { return main_; }
+    // Brings the main window to the front and activates it.
+    void ShowMainWindow();
+
+    void forget(Form* f);
+    std::vector<Form*> loaded() const;
+
+private:
+    static void present(QWidget* w);
+    AppContext& app_;
+    QPointer<QWidget> main_;
+    std::map<std::type_index, QPointer<Form>> forms_;
+};
+
+class AppContext {
+public:
+    explicit AppContext(QString databaseFolder);
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    const QString& databaseFolder() const { return databaseFolder_; }
+    Registry& forms() { return registry_; }
+
+    // A service of the run (connections, settings), made on first use from
+    // this context or, failing that constructor, from the database folder.
+    template <class T>
+    T& get();
+    template <class T>
+    void put(std::unique_ptr<T> service);
+    template <class T>
+    T* find() const;
+
+    // Ends the program at once: no window is asked; services are released
+    // (pending edits written, new rows dropped) and the event loop quits.
+    void EndProgram();
+    bool ended() const { return ended_; }
+    // Tests replace the final quit of the event loop.
+    void setQuit(std::function<void()> quit) { quit_ = std::move(quit); }
+
+    // Releases every service in the reverse order of creation.
+    void releaseServices() noexcept;
+
+private:
+    struct Slot {
+        std::type_index type;
+        std::shared_ptr<void> ptr;
+    };
+    QString databaseFolder_;
+    Registry registry_;
+    std::vector<Slot> services_;
+    std::function<void()> quit_;
+    bool ended_ = false;
+};
+
+template <class T>
+T* AppContext::find() const {
+    for (const auto& s : services_)
+        if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.ptr.get());
+    return nullptr;
+}
+
+template <class T>
+void AppContext::put(std::unique_ptr<T> service) {
+    for (auto& s : services_)
+        if (s.type == std::type_index(typeid(T))) {
+            s.ptr = std::shared_ptr<T>(std::move(service));
+            return;
+        }
+    services_.push_back({std::type_index(typeid(T)), std::shared_ptr<T>(std::move(service))});
+}
+
+template <class T>
+T& AppContext::get() {
+    if (T* t = find<T>()) return *t;
+    std::unique_ptr<T> made;
+    if constexpr (std::is_constructible_v<T, AppContext&>)
+        made = std::make_unique<T>(*this);
+    else
+        made = std::make_unique<T>(databaseFolder_.toStdString());
+    T* raw = made.get();
+    put(std::move(made));
+    return *raw;
+}
+
+template <class W>
+W* Registry::Show(QWidget* owner) {
+    const std::type_index key(typeid(W));
+    auto it = forms_.find(key);
+    if (it != forms_.end() && it->second && !it->second->unloading()) {
+        present(it->second);
+        return static_cast<W*>(it->second.data());
+    }
+    W* w = new W(app_, owner);
+    forms_[key] = w;
+    try {
+        w->Form_Load();
+    } catch (const std::exception& e) {
+        forms_.erase(key);
+        delete w;
+        ReportError(e);
+        return nullptr;
+    }
+    if (w->startsCentred()) CenterOnScreen(w);
+    present(w);
+    return w;
+}
+
+}  // namespace forms

@@ -1,0 +1,150 @@
+#include "tests/support/support.h"
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <stdexcept>
+
+#include "register/store/store.h"
+
+namespace testing_support {
+
+MsgBoxRecorder::MsgBoxRecorder() {
+    forms::setMsgBoxResponder([this](const forms::MsgBoxCall& c) {
+        calls_.push_back(c);
+        if (onShow) onShow(c);
+        if (!answers_.empty()) {
+            int a = answers_.front();
+            answers_.pop_front();
+            return a;
+        }
+        return int(forms::vbOK);
+    });
+}
+
+MsgBoxRecorder::~MsgBoxRecorder() { forms::setMsgBoxResponder({}); }
+
+std::string MsgBoxRecorder::prompts() const {
+    std::string out;
+    for (const auto& c : calls_) {
+        if (!out.empty()) out += " | ";
+        out += c.prompt.toStdString();
+    }
+    return out;
+}
+
+namespace {
+struct Db {
+    sqlite3* db = nullptr;
+    explicit Db(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open " + path);
+        sqlite3_busy_timeout(db, 5000);
+    }
+    ~Db() { sqlite3_close(db); }
+};
+}  // namespace
+
+TempDb::TempDb() {
+    if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
+    store::createDatabase(path());
+}
+
+std::string TempDb::path() const { return (dir_.path() + "/master.mdb").toStdString(); }
+
+void TempDb::exec(const std::string& sql) const {
+    Db d(path());
+    char* err = nullptr;
+    if (sqlite3_exec(d.db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : "error";
+        sqlite3_free(err);
+        throw std::runtime_error(msg + " in: " + sql);
+    }
+}
+
+std::vector<std::vector<std::string>> TempDb::query(const std::string& sql) const {
+    Db d(path());
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string(sqlite3_errmsg(d.db)) + " in: " + sql);
+    std::vector<std::vector<std::string>> rows;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            if (sqlite3_column_type(st, i) == SQLITE_NULL)
+                row.push_back("<null>");
+            else
+                row.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
+namespace {
+std::string quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out + "'";
+}
+}  // namespace
+
+void TempDb::addShipment(const std::string& number, const std::string& date,
+                         const std::vector<std::pair<int, std::string>>& fields) const {
+    std::vector<std::string> v(18, "''");
+    v[0] = quote(number);
+    v[4] = quote(date);
+    for (const auto& [pos, text] : fields) v.at(pos) = quote(text);
+    std::string sql = "INSERT INTO data VALUES(";
+    for (const auto& s : v) sql += s + ",";
+    exec(sql + "NULL)");
+}
+
+void TempDb::addBag(const std::string& number, const std::string& bag) const {
+    exec("INSERT INTO pp8 VALUES(" + quote(number) + "," + (bag.empty() ? "NULL" : quote(bag)) + ")");
+}
+
+std::size_t TempDb::count(const std::string& table) const {
+    return std::stoul(query("SELECT count(*) FROM " + table).at(0).at(0));
+}
+
+void pump(int ms) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    if (ms > 0) QTest::qWait(ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QString focusName() {
+    QWidget* f = QApplication::focusWidget();
+    return f ? f->objectName() : QString();
+}
+
+void click(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton);
+    pump();
+}
+
+void keys(QWidget* w, const QString& text) {
+    QTest::keyClicks(w, text);
+    pump();
+}
+
+void enter(QWidget* w) {
+    QTest::keyClick(w, Qt::Key_Return);
+    pump();
+}
+
+void altKey(QWidget* window, char letter) {
+    QTest::keyClick(window, letter, Qt::AltModifier);
+    pump(250);
+}
+
+}  // namespace testing_support

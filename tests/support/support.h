@@ -1,0 +1,75 @@
+// Helpers shared by the test programs: a recording message-box responder, a
+// temporary master.mdb, and a few ways to look at windows as a clerk does.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/value.h"
+#include "platform/forms/form.h"
+#include "platform/forms/msgbox.h"
+
+namespace testing_support {
+
+// Records every message box and answers it: with the queued answers first,
+// then with OK.
+class MsgBoxRecorder {
+public:
+    MsgBoxRecorder();
+    ~MsgBoxRecorder();
+    void answerNext(int result) { answers_.push_back(result); }
+    const std::vector<forms::MsgBoxCall>& calls() const { return calls_; }
+    std::size_t count() const { return calls_.size(); }
+    const forms::MsgBoxCall& last() const { return calls_.back(); }
+    // Every prompt so far, joined by " | " (for assertion messages).
+    std::string prompts() const;
+    void clear() { calls_.clear(); }
+    // Runs while a box is "open", e.g. to look at the windows.
+    std::function<void(const forms::MsgBoxCall&)> onShow;
+
+private:
+    std::vector<forms::MsgBoxCall> calls_;
+    std::deque<int> answers_;
+};
+
+// A temporary folder holding an empty master.mdb made as tarvo-admin makes it.
+class TempDb {
+public:
+    TempDb();
+    QString folder() const { return dir_.path(); }
+    std::string path() const;  // the master.mdb file
+    // Plain SQL on the file through a connection of its own (fixtures and
+    // read-back); throws std::runtime_error on failure.
+    void exec(const std::string& sql) const;
+    // Rows of a query, every value as text ("<null>" for no value).
+    std::vector<std::vector<std::string>> query(const std::string& sql) const;
+    // Appends a shipment row: the given fields by position, the rest empty
+    // text (Tgl_Terima 2026-01-02), Jns_Pembayaran no value.
+    void addShipment(const std::string& number, const std::string& date = "2026-01-02",
+                     const std::vector<std::pair<int, std::string>>& fields = {}) const;
+    void addBag(const std::string& number, const std::string& bag) const;  // bag "" = no value
+    std::size_t count(const std::string& table) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Lets queued events run (deferred deletes included) for about ms.
+void pump(int ms = 0);
+
+// The widget that has the keyboard focus, by object name ("" when none).
+QString focusName();
+
+// Clicks a button or presses keys as a clerk does, then lets events run.
+void click(QWidget* w);
+void keys(QWidget* w, const QString& text);
+void enter(QWidget* w);
+// Alt+letter to the active window; waits for Qt's click animation.
+void altKey(QWidget* window, char letter);
+
+}  // namespace testing_support
