@@ -1,0 +1,3 @@
+#include "register/entry/frmData.h"
+
+frmData::frmData(forms::AppContext& app, QWidget* owner) : forms::Form(app, owner) {}

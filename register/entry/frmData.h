@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/forms/form.h"
+
+class frmData : public forms::Form {
+    Q_OBJECT
+public:
+    frmData(forms::AppContext& app, QWidget* owner);
+};

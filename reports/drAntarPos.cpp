@@ -1,0 +1,5 @@
+#include "reports/layouts.h"
+
+namespace reports {
+void ShowDrAntarPos(forms::AppContext&, const report::RowSource&) {}
+}  // namespace reports
