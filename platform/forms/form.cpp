@@ -29,6 +29,7 @@ Form::~Form() { app_.forms().forget(this); }
 void Form::Unload() {
     if (unloading_) return;
     unloading_ = true;
+    aboutToUnload();
     // Owned windows close with their owner.
     for (QObject* o : children())
         if (auto* f = qobject_cast<Form*>(o); f && f->isWindow()) f->Unload();

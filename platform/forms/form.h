@@ -61,6 +61,9 @@ public:
     bool unloading() const { return unloading_; }
 
 protected:
+    // Last step of the window's own bookkeeping before it unloads (no
+    // handler of the clerk's runs here).
+    virtual void aboutToUnload() {}
     // The title bar's close box unloads, as the exit buttons do.
     void closeEvent(QCloseEvent* e) override;
 
