@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/forms/form.h"
+#include "platform/report/datareport.h"
 #include "platform/report/rows.h"
 
 namespace reports {
@@ -11,5 +12,20 @@ namespace reports {
 void ShowDrAntarPos(forms::AppContext& app, const report::RowSource& rows);
 // "LAPORAN PENERIMAAN DAN PENYERAHAN PAKET POS", shown by the PP-8 dialog.
 void ShowDrpp8(forms::AppContext& app, const report::RowSource& rows);
+
+// The layouts themselves, in twips.
+report::Layout drAntarPosLayout();
+report::Layout drpp8Layout();
+
+// The report objects of the run (services of the application context).
+class drAntarPos : public report::DataReport {
+public:
+    explicit drAntarPos(forms::AppContext&) : DataReport(drAntarPosLayout()) {}
+};
+
+class drpp8 : public report::DataReport {
+public:
+    explicit drpp8(forms::AppContext&) : DataReport(drpp8Layout()) {}
+};
 
 }  // namespace reports

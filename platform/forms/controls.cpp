@@ -194,7 +194,10 @@ DataGrid::DataGrid(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 
     model_->onCurrentChanged = [this] { markCurrent(); };
-    connect(view_, &QTableView::clicked, this, [this](const QModelIndex& i) { rowChosen(i.row()); });
+    // A click on another line changes the view's current row, which is the
+    // move; the view's current row always follows the recordset, so a click
+    // on the marked line moves nothing (and a refused move is not retried by
+    // the release of the same click).
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur, const QModelIndex&) {
                 if (!marking_ && cur.isValid()) rowChosen(cur.row());

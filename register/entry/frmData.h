@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
+#include <cstddef>
+#include <optional>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -112,4 +114,12 @@ private:
 
     bool newEntry_ = false;
     bool bagBegun_ = false;
+
+    // Place of the bag row begun in this entry on rscmdPp8: the bag window may
+    // move the cursor off it before the save, which must still complete it.
+    std::optional<std::size_t> bagPlace_;
+    // The entry boxes into positions 1 to 17 of the current data row.
+    void writeEntryFields(data::Recordset& rs);
+    // A new pp8 row carrying the number in txtNo; its place on rscmdPp8.
+    std::optional<std::size_t> beginBagRow();
 };

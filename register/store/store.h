@@ -44,6 +44,10 @@ public:
     data::Recordset& recordset();
     bool isOpen() const;
 
+    // How long a write waits for another program's lock before it fails
+    // (the command time-out, 30 s).
+    void setBusyTimeout(int milliseconds);
+
     // Program end: a pending edit is written, a pending new row dropped.
     // Failures are swallowed: there is nobody left to tell.
     void close() noexcept;
@@ -51,6 +55,7 @@ public:
 private:
     std::string name_, commandName_, table_, connectionString_;
     std::unique_ptr<data::Recordset> rs_;
+    int busyTimeoutMs_ = 30000;
 };
 
 // deMasterData: command cmdData over table data.

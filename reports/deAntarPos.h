@@ -1,0 +1,122 @@
+// The report connection deAntarPos: the shipments of data with their bag rows
+// of pp8 as children, narrowed by a filter, for the two printed reports.
+//
+// Its own read-only SQLite handle on master.mdb, opened on first use and kept
+// for the run (a failed opening is tried again at the next use). Nothing is
+// ever written through it. Each filter reads the rows afresh, so a report
+// always lists the shipments stored at the moment it is asked for.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/data/value.h"
+#include "platform/report/rows.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace reports {
+
+// One shipment that the filter lets through: the 19 fields of data in table
+// order, the bag number printed by the reports, and how many bag rows it has.
+struct ReportRow {
+    std::int64_t rowid = 0;
+    std::vector<data::Value> fields;
+    // No_Kantung of the first bag row; where that holds no value (or there is
+    // no bag row), the shipment's Jns_Pembayaran; else the empty text.
+    data::Value kantung;
+    std::size_t children = 0;
+};
+
+// rscmdData: the parent rows of cmdData as the last filter left them. Until a
+// filter is set it holds no row: both reports set one before they look.
+class ReportRecordset : public report::RowSource {
+public:
+    ReportRecordset() = default;
+    ~ReportRecordset() override;
+    ReportRecordset(const ReportRecordset&) = delete;
+    ReportRecordset& operator=(const ReportRecordset&) = delete;
+
+    // Criterion Field='value' (an apostrophe inside written twice), the field
+    // one of data's, named without regard to case. For Tgl_Terima the value
+    // is a date in the short-date form. Replaces the filter and reads the
+    // rows afresh; on failure (data::Error) filter and rows stay as they were.
+    void Filter(const std::string& criterion);
+    // The criterion last set ("" before the first).
+    const std::string& filter() const { return filter_; }
+    // The rows the last filter read, in recordset order.
+    const std::vector<ReportRow>& rows() const { return rows_; }
+
+    // report::RowSource: the 19 fields and "kantung".
+    std::size_t parentCount() const override { return rows_.size(); }
+    data::Value value(std::size_t parent, const std::string& field) const override;
+    std::size_t childCount(std::size_t parent) const override;
+
+    // The query a filter on this field of data runs (for checks of its plan).
+    static std::string querySql(int field);
+
+private:
+    friend class DeAntarPos;
+    void attach(sqlite3* db, std::string path);
+    void detach() noexcept;
+    sqlite3_stmt* statement(int field);
+    data::Error readFailure(const std::string& cause) const;
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    std::map<int, sqlite3_stmt*> statements_;
+    std::string filter_;
+    std::vector<ReportRow> rows_;
+};
+
+// A criterion in the store's form: the field, "=", the value between
+// apostrophes with an apostrophe inside written twice.
+std::string Criterion(const std::string& field, const std::string& value);
+
+class DeAntarPos {
+public:
+    // The text of cmdData as the layouts' data source names it. The shape
+    // itself is built by the recordset's own query.
+    static constexpr const char* kCmdDataText =
+        " SHAPE {SELECT * FROM `data`}  AS cmdData APPEND ({SELECT * FROM `pp8`}  AS cmdPp8 "
+        "RELATE 'No_Pengiriman' TO 'No_Pengiriman') AS cmdPp8";
+
+    struct Connection {
+        std::string name;
+        std::string connectionString;
+        int connectionTimeout = 15;  // seconds
+        int commandTimeout = 30;     // seconds: the busy time-out of the handle
+    };
+    struct Command {
+        std::string name;
+        std::string commandText;
+    };
+
+    explicit DeAntarPos(const std::string& databaseFolder);
+    ~DeAntarPos();
+    DeAntarPos(const DeAntarPos&) = delete;
+    DeAntarPos& operator=(const DeAntarPos&) = delete;
+
+    const std::string& name() const { return name_; }
+    const Connection& Connection1() const { return connection1_; }
+    const Command& cmdData() const { return cmdData_; }
+
+    // Opens the connection on first use (data::Error naming the file when it
+    // cannot be opened or holds no shipment tables).
+    ReportRecordset& rscmdData();
+    bool isOpen() const { return db_ != nullptr; }
+
+private:
+    void open();
+    std::string name_ = "deAntarPos";
+    Connection connection1_;
+    Command cmdData_;
+    sqlite3* db_ = nullptr;
+    ReportRecordset rs_;
+};
+
+}  // namespace reports

@@ -1,0 +1,27 @@
+// Start-up and end of the counter application.
+#pragma once
+
+#include <QString>
+
+#include "platform/forms/form.h"
+
+class frmMenuUTama;
+
+namespace shell {
+
+// Creates the main window over app with every menu enabled, runs its
+// Form_Load (which locks the data and report menus), makes it the
+// registry's main window and shows it maximised and active.
+frmMenuUTama* OpenMainWindow(forms::AppContext& app);
+
+// The whole run on an existing QApplication: reads the settings (a failure
+// is shown and ends the run with status 1), opens the main window and runs
+// the event loop until the program ends. Returns the exit status.
+int Run(const QString& settingsFile);
+
+// Set in the environment, the run prints "first-paint <ns>" (the monotonic
+// clock) once the main window has first been painted, then ends: start-up
+// benchmark only.
+inline constexpr const char* kFirstPaintVariable = "TARVO_EXIT_AT_FIRST_PAINT";
+
+}  // namespace shell

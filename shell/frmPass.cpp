@@ -1,0 +1,117 @@
+#include "shell/frmPass.h"
+
+#include "platform/forms/controls.h"
+#include "platform/forms/msgbox.h"
+#include "shell/frmMenuUTama.h"
+#include "shell/settings.h"
+
+namespace {
+
+// Places of the controls, in twips.
+constexpr int kLabelLeft = 360;
+constexpr int kLabelWidth = 1215;
+constexpr int kLabelHeight = 255;
+constexpr int kBoxLeft = 1680;
+constexpr int kBoxWidth = 2655;
+constexpr int kBoxHeight = 375;
+constexpr int kLine0Top = 300;
+constexpr int kLine1Top = 840;
+constexpr int kButtonTop = 1560;
+constexpr int kButtonWidth = 1455;
+constexpr int kButtonHeight = 495;
+constexpr int kOkLeft = 600;
+constexpr int kKeluarLeft = 2640;
+constexpr int kClientWidth = 4695;
+constexpr int kClientHeight = 2415;
+
+constexpr int kEnter = 13;
+
+// Both boxes show every character as "*" and keep input methods out, so that
+// nothing typed is ever shown or offered as a completion.
+void masked(QLineEdit* box) {
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet("lineedit-password-character: 42");
+    box->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
+                             Qt::ImhNoAutoUppercase);
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+void refused() { forms::MsgBox("salah", forms::vbOKOnly); }
+
+}  // namespace
+
+frmPass::frmPass(forms::AppContext& app, QWidget* owner) : forms::Form(app, owner) {
+    setObjectName("frmPass");
+    setWindowTitle("Password");
+    forms::ClientSizeTw(this, kClientWidth, kClientHeight);
+
+    txtNama = new QLineEdit(this);
+    txtpass = new QLineEdit(this);
+    cmdOk = new QPushButton("&Ok", this);
+    Label1 = {new QLabel("Nama", this), new QLabel("Password", this)};
+    cmdKeluar = new QPushButton("&Keluar", this);
+
+    txtNama->setObjectName("txtNama");
+    txtpass->setObjectName("txtpass");
+    cmdOk->setObjectName("cmdOk");
+    Label1[0]->setObjectName("Label1_0");
+    Label1[1]->setObjectName("Label1_1");
+    cmdKeluar->setObjectName("cmdKeluar");
+
+    forms::PlaceTw(Label1[0], kLabelLeft, kLine0Top + (kBoxHeight - kLabelHeight) / 2, kLabelWidth,
+                   kLabelHeight);
+    forms::PlaceTw(Label1[1], kLabelLeft, kLine1Top + (kBoxHeight - kLabelHeight) / 2, kLabelWidth,
+                   kLabelHeight);
+    for (QLabel* l : Label1) {
+        l->setFont(forms::VbFont("MS Sans Serif", 9.75));
+        l->setFocusPolicy(Qt::NoFocus);
+    }
+    forms::PlaceTw(txtNama, kBoxLeft, kLine0Top, kBoxWidth, kBoxHeight);
+    forms::PlaceTw(txtpass, kBoxLeft, kLine1Top, kBoxWidth, kBoxHeight);
+    masked(txtNama);
+    masked(txtpass);
+    forms::PlaceTw(cmdOk, kOkLeft, kButtonTop, kButtonWidth, kButtonHeight);
+    forms::PlaceTw(cmdKeluar, kKeluarLeft, kButtonTop, kButtonWidth, kButtonHeight);
+    // A focused button is pressed by Enter and Space; neither is a default
+    // or cancel button of the window.
+    cmdOk->setAutoDefault(true);
+    cmdKeluar->setAutoDefault(true);
+
+    setTabOrder(txtNama, txtpass);
+    setTabOrder(txtpass, cmdOk);
+    setTabOrder(cmdOk, cmdKeluar);
+
+    forms::OnKeyPress(txtNama, [this](int k) { txtNama_KeyPress(k); });
+    forms::OnKeyPress(txtpass, [this](int k) { txtpass_KeyPress(k); });
+    connect(cmdOk, &QPushButton::clicked, this, &frmPass::cmdOk_Click);
+    connect(cmdKeluar, &QPushButton::clicked, this, &frmPass::cmdKeluar_Click);
+}
+
+void frmPass::txtNama_KeyPress(int keyAscii) {
+    if (keyAscii == kEnter) txtpass->setFocus();
+}
+
+void frmPass::txtpass_KeyPress(int keyAscii) {
+    if (keyAscii == kEnter) cmdOk->setFocus();
+}
+
+// The name is compared first, whole and case-sensitively; the password is
+// only checked, against its stored hash, when the name matched.
+void frmPass::cmdOk_Click() {
+    const Settings* settings = app().find<Settings>();
+    if (!settings || !settings->nameMatches(txtNama->text())) {
+        refused();
+        return;
+    }
+    if (!settings->passwordMatches(txtpass->text())) {
+        refused();
+        return;
+    }
+    if (auto* main = qobject_cast<frmMenuUTama*>(app().forms().mainWindow())) {
+        main->mnuInputData->menuAction()->setEnabled(true);
+        main->mnuTampilan->menuAction()->setEnabled(true);
+    }
+    hide();
+}
+
+void frmPass::cmdKeluar_Click() { Unload(); }

@@ -1,0 +1,65 @@
+// The counter's settings: where master.mdb lives and the one login that the
+// clerk's dialog accepts. An INI file readable by its owner only; the password
+// is kept as an Argon2id hash, never as typed.
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// A settings file that cannot be read, parsed or written; the text names the
+// file and the fault.
+class SettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Settings {
+public:
+    static constexpr const char* kDatabaseLocation = "DatabaseLocation";
+    static constexpr const char* kUserName = "UserName";
+    static constexpr const char* kPasswordHash = "PasswordHash";
+    // The login as first delivered.
+    static constexpr const char* kDefaultUserName = "kp";
+    static constexpr const char* kDefaultPassword = "pos";
+
+    // prjTarvo/prjTarvo.ini in the user's configuration folder.
+    static QString defaultFile();
+    // The folder prjTarvo in the user's data folder.
+    static QString defaultDatabaseLocation();
+
+    // Reads file; a missing file is first written with the defaults. A file
+    // that cannot be read or is damaged throws SettingsError and is left as
+    // it is.
+    explicit Settings(QString file);
+
+    const QString& file() const { return file_; }
+    const QString& databaseLocation() const { return databaseLocation_; }
+    const QString& userName() const { return userName_; }
+
+    // The two steps of the login test: the whole name, exact and
+    // case-sensitive; the password against the stored hash.
+    bool nameMatches(const QString& name) const { return name == userName_; }
+    bool passwordMatches(const QString& password) const;
+    // Both; the password is only looked at when the name matched.
+    bool checkLogin(const QString& name, const QString& password) const {
+        return nameMatches(name) && passwordMatches(password);
+    }
+
+    // Replaces the accepted login and rewrites the file (mode 0600). Throws
+    // SettingsError for an empty name or when the file cannot be written.
+    void setLogin(const QString& name, const QString& password);
+
+    // An Argon2id hash of password in libsodium's string form.
+    static QString hashPassword(const QString& password);
+
+private:
+    void load();
+    void writeDefaults();
+    // Writes the given keys into the file, readable by its owner only.
+    void write(const QString& databaseLocation, const QString& userName, const QString& hash);
+
+    QString file_;
+    QString databaseLocation_;
+    QString userName_;
+    QString passwordHash_;
+};

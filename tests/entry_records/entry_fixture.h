@@ -1,0 +1,166 @@
+// The entry window over a temporary master.mdb, worked as a clerk works it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QTest>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "register/bags/frmKantung.h"
+#include "register/entry/frmData.h"
+#include "register/store/store.h"
+#include "tests/support/support.h"
+
+namespace entry_records {
+
+using testing_support::MsgBoxRecorder;
+using testing_support::TempDb;
+using Rows = std::vector<std::vector<std::string>>;
+
+// What a clerk sees of the controls the lookup, change mode, delete and save
+// switch. Entry fields: all enabled, all disabled, or a mix.
+struct Look {
+    enum Fields { Disabled, Enabled, Mixed };
+    Fields fields = Mixed;
+    bool cbo = false, simpan = false, update = false, rubah = false, hapus = false;
+    QWidget* focus = nullptr;
+    QStringList texts;  // the 15 entry boxes, then the service type and the picker's date
+    bool operator==(const Look&) const = default;
+};
+
+inline std::string describe(const Look& l) {
+    const char* f[] = {"disabled", "enabled", "mixed"};
+    std::string s = std::string("fields ") + f[l.fields] + " cbo " + (l.cbo ? "on" : "off") + " simpan " +
+                    (l.simpan ? "on" : "off") + " update " + (l.update ? "shown" : "hidden") + " rubah " +
+                    (l.rubah ? "on" : "off") + " hapus " + (l.hapus ? "on" : "off") + " focus " +
+                    (l.focus ? l.focus->objectName().toStdString() : "-") + " texts [" +
+                    l.texts.join('|').toStdString() + "]";
+    return s;
+}
+
+class EntryWindow : public ::testing::Test {
+protected:
+    TempDb db;
+    MsgBoxRecorder boxes;
+    std::unique_ptr<forms::AppContext> app;
+    frmData* w = nullptr;
+
+    void SetUp() override { app = std::make_unique<forms::AppContext>(db.folder()); }
+
+    void TearDown() override {
+        for (forms::Form* f : app->forms().loaded()) f->Unload();
+        testing_support::pump();
+        app.reset();
+    }
+
+    // A fresh run over the same file, with the window closed: the file can
+    // be changed in between as another program would.
+    void restart() {
+        EntryWindow::TearDown();
+        w = nullptr;
+        EntryWindow::SetUp();
+    }
+
+    // A press of the button that leaves the focus where it is, as a click
+    // that the focus does not follow.
+    static void press(QPushButton* b) {
+        b->click();
+        testing_support::pump();
+    }
+
+    store::Connections& connections() { return app->get<store::Connections>(); }
+    data::Recordset& shipments() { return connections().deMasterData.rscmdData(); }
+    data::Recordset& bags() { return connections().dePp8.rscmdPp8(); }
+
+    frmData* open() {
+        w = app->forms().Show<frmData>();
+        EXPECT_TRUE(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        testing_support::pump();
+        return w;
+    }
+
+    // The title bar's close box.
+    void closeWindow() {
+        w->close();
+        testing_support::pump();
+        w = nullptr;
+    }
+
+    frmKantung* bagWindow() const { return app->forms().Loaded<frmKantung>(); }
+
+    // The clerk picks an entry of the service-type list with the mouse.
+    void pick(const QString& service) {
+        QComboBox* c = w->cboJenisPaket;
+        const int i = c->findText(service);
+        ASSERT_GE(i, 0) << service.toStdString();
+        c->showPopup();
+        testing_support::pump(50);
+        QAbstractItemView* v = c->view();
+        const QModelIndex index = v->model()->index(i, c->modelColumn(), v->rootIndex());
+        v->scrollTo(index);
+        // A release too soon after the popup opened is taken for the opening click.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(index).center());
+        testing_support::pump(50);
+    }
+
+    // Picks a service type, puts the whole number into the number box as
+    // typed over the prefix, and presses Enter there.
+    void lookUp(const QString& number, const QString& service = QStringLiteral("Biasa")) {
+        if (w->cboJenisPaket->isEnabled()) pick(service);
+        QLineEdit* box = w->txtNoPengiriman;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        testing_support::keys(box, number);
+        testing_support::enter(box);
+    }
+
+    std::vector<QLineEdit*> entryBoxes() const {
+        return {w->txtNoLoket,    w->txtKantorAsal,  w->txtKantorTujuan, w->txtNamaPeng,  w->txtAlamatPeng,
+                w->txtKodePosPeng, w->txtKotaPeng,   w->txtTelpPeng,     w->txtNamaPen,   w->txtAlamatPen,
+                w->txtKodePosPen,  w->txtKotaPen,    w->txtTelpPen,      w->txtBerat,     w->txtBiaya};
+    }
+
+    Look look() const {
+        Look l;
+        std::vector<QWidget*> fields;
+        for (QLineEdit* b : entryBoxes()) fields.push_back(b);
+        fields.push_back(w->dtTanggal);
+        int on = 0;
+        for (QWidget* f : fields) on += f->isEnabled();
+        l.fields = on == 0 ? Look::Disabled : on == int(fields.size()) ? Look::Enabled : Look::Mixed;
+        l.cbo = w->cboJenisPaket->isEnabled();
+        l.simpan = w->cmdSimpan->isEnabled();
+        l.update = w->cmdUpdate->isVisible();
+        l.rubah = w->cmdRubah->isEnabled();
+        l.hapus = w->cmdHapus->isEnabled();
+        l.focus = QApplication::focusWidget();
+        for (QLineEdit* b : entryBoxes()) l.texts << b->text();
+        l.texts << w->cboJenisPaket->currentText() << w->dtTanggal->date().toString(Qt::ISODate);
+        return l;
+    }
+
+    Rows dataRows() const {
+        return db.query("SELECT No_Pengiriman, No_Loket, Nm_Pengirim FROM data ORDER BY rowid");
+    }
+    Rows bagRows() const {
+        return db.query("SELECT No_Pengiriman, No_Kantung, typeof(No_Kantung) FROM pp8 ORDER BY rowid");
+    }
+};
+
+// A trigger that makes the file refuse one kind of write, as a locked or
+// read-only file would.
+inline void refuse(const TempDb& db, const std::string& name, const std::string& when) {
+    db.exec("CREATE TRIGGER " + name + " " + when + " BEGIN SELECT RAISE(ABORT, '" + name +
+            ": the file refuses the change'); END;");
+}
+
+}  // namespace entry_records

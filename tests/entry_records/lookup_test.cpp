@@ -1,0 +1,415 @@
+// Lookup by shipment number, change mode and delete, as the clerk sees them
+// and as the file holds them afterwards.
+#include "tests/entry_records/entry_fixture.h"
+
+#include "platform/locale/locale.h"
+
+namespace entry_records {
+namespace {
+
+using testing_support::altKey;
+using testing_support::click;
+using testing_support::enter;
+using testing_support::keys;
+using testing_support::pump;
+
+class Lookup : public EntryWindow {};
+
+// A stored shipment whose boxes all differ, so that a shown row is told apart.
+void addFull(const TempDb& db, const std::string& number, const std::string& tag) {
+    std::vector<std::pair<int, std::string>> f;
+    for (int pos = 1; pos <= 17; ++pos)
+        if (pos != 4) f.push_back({pos, tag + std::to_string(pos)});
+    db.addShipment(number, "2026-01-02", f);
+}
+
+TEST_F(Lookup, ShortNumberIsRefusedAndMovesNothing) {
+    db.addShipment("1034567");
+    db.addShipment("1034568");
+    open();
+    lookUp(QStringLiteral("1034568"));  // the cursor on the second row
+    shipments().SetField(18, data::text("17"));  // a bag number pending there
+    for (const QString& typed : {QStringLiteral("1034"), QStringLiteral("10345"), QStringLiteral("103456")}) {
+        SCOPED_TRACE(typed.toStdString());
+        boxes.clear();
+        w->txtNoPengiriman->setFocus();
+        const Look before = look();
+        QTest::keyClick(w->txtNoPengiriman, Qt::Key_A, Qt::ControlModifier);
+        keys(w->txtNoPengiriman, typed);
+        Look expected = before;
+        expected.focus = w->txtNoPengiriman;
+        enter(w->txtNoPengiriman);
+        ASSERT_EQ(boxes.count(), 1u) << boxes.prompts();
+        EXPECT_EQ(boxes.last().prompt, QStringLiteral("No pengiriman harus 7 digit. "));
+        EXPECT_EQ(boxes.last().buttons(), forms::vbOKOnly);
+        EXPECT_EQ(boxes.last().icon(), forms::vbInformation);
+        EXPECT_EQ(boxes.last().title, QStringLiteral("Pesan"));
+        EXPECT_EQ(look(), expected) << describe(look());
+        EXPECT_EQ(shipments().position(), std::optional<std::size_t>(1));
+    }
+    EXPECT_EQ(db.query("SELECT Jns_Pembayaran FROM data WHERE rowid=2"), (Rows{{"<null>"}}));
+}
+
+TEST_F(Lookup, AbsentNumberOpensANewShipment) {
+    addFull(db, "2350001", "a");
+    open();
+    lookUp(QStringLiteral("2350001"));  // fills the boxes, which the next lookup empties
+    ASSERT_EQ(w->txtNamaPeng->text(), QStringLiteral("a5"));
+    boxes.clear();
+    const Look before = look();
+    lookUp(QStringLiteral("2350009"));
+    ASSERT_EQ(boxes.count(), 1u) << boxes.prompts();
+    EXPECT_EQ(boxes.last().prompt, QStringLiteral("Data belum ada, silahkan kita lanjutkan ??"));
+    EXPECT_EQ(boxes.last().style, forms::vbOKOnly);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("prjTarvo"));
+
+    Look expected = before;
+    expected.fields = Look::Enabled;
+    expected.cbo = expected.simpan = true;
+    expected.rubah = expected.hapus = false;
+    expected.focus = w->txtNoLoket;
+    for (int i = 0; i < 15; ++i) expected.texts[i].clear();
+    EXPECT_EQ(look(), expected) << describe(look());
+    EXPECT_EQ(w->txtNoPengiriman->text(), QStringLiteral("2350009"));
+    EXPECT_TRUE(shipments().Eof());
+    EXPECT_TRUE(w->newEntryUnderWay());
+    EXPECT_FALSE(w->bagAssignmentBegun());
+}
+
+TEST_F(Lookup, EmptyTableTakesTheAbsentPath) {
+    open();
+    lookUp(QStringLiteral("1034000"));
+    EXPECT_EQ(boxes.prompts(), "Data belum ada, silahkan kita lanjutkan ??");
+    EXPECT_TRUE(w->newEntryUnderWay());
+}
+
+TEST_F(Lookup, FoundShipmentIsShownAndOffered) {
+    addFull(db, "2350001", "a");
+    open();
+    pick(QStringLiteral("Biasa"));
+    const Look before = look();
+    lookUp(QStringLiteral("2350001"));
+    EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+    Look expected = before;
+    expected.rubah = expected.hapus = true;
+    expected.focus = w->txtNoPengiriman;
+    expected.texts.clear();
+    for (int pos = 1; pos <= 17; ++pos)
+        if (pos != 4 && pos != 15) expected.texts << QStringLiteral("a%1").arg(pos);
+    expected.texts << QStringLiteral("a15") << QStringLiteral("2026-01-02");
+    EXPECT_EQ(look(), expected) << describe(look());
+    EXPECT_EQ(w->txtNoPengiriman->text(), QStringLiteral("2350001"));
+    EXPECT_FALSE(w->newEntryUnderWay());
+}
+
+// Which row a typed number reaches: the first in recordset order holding
+// exactly that text, apostrophes and all.
+TEST_F(Lookup, NumberIsMatchedWholeAndFirstRowWins) {
+    struct Case {
+        std::vector<std::string> stored;
+        QString typed;
+        int shown;  // index into stored, -1: not found
+    };
+    const std::vector<Case> cases = {
+        {{"1034567", "1034567"}, "1034567", 0},
+        {{"1034000", "1034567", "1034567"}, "1034567", 1},
+        {{"1034A'7"}, "1034A'7", 0},
+        {{"1034AB7"}, "1034A'7", -1},
+        {{"1034567"}, "x' OR '", -1},
+        {{"ABCDEFG"}, "ABCDEFG", 0},
+        {{"abcdefg"}, "ABCDEFG", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        restart();
+        db.exec("DELETE FROM data");
+        for (std::size_t i = 0; i < c.stored.size(); ++i)
+            db.addShipment(c.stored[i], "2026-01-02", {{1, "row" + std::to_string(i)}});
+        open();
+        boxes.clear();
+        lookUp(c.typed);
+        if (c.shown < 0) {
+            EXPECT_EQ(boxes.prompts(), "Data belum ada, silahkan kita lanjutkan ??");
+        } else {
+            EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+            EXPECT_EQ(w->txtNoLoket->text().toStdString(), "row" + std::to_string(c.shown));
+            EXPECT_EQ(shipments().position(), std::optional<std::size_t>(c.shown));
+        }
+    }
+}
+
+TEST_F(Lookup, LookupWritesWhatWasPendingOnTheRowItLeaves) {
+    db.addShipment("2350001");
+    db.addShipment("2350002");
+    open();
+    lookUp(QStringLiteral("2350001"));
+    shipments().SetField(18, data::text("17"));
+    lookUp(QStringLiteral("2350002"));
+    EXPECT_EQ(db.query("SELECT Jns_Pembayaran FROM data ORDER BY rowid"), (Rows{{"17"}, {"<null>"}}));
+}
+
+TEST_F(Lookup, UnconvertibleRowStopsBeforeTheButtons) {
+    db.addShipment("2350001");
+    db.exec("UPDATE data SET Kantor_Tujuan=NULL");
+    open();
+    lookUp(QStringLiteral("2350001"));
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().icon(), forms::vbCritical);
+    EXPECT_FALSE(w->cmdRubah->isEnabled());
+    EXPECT_FALSE(w->cmdHapus->isEnabled());
+}
+
+class ChangeMode : public EntryWindow {
+protected:
+    void SetUp() override {
+        EntryWindow::SetUp();
+        addFull(db, "2350001", "a");
+        addFull(db, "2350002", "b");
+        open();
+        lookUp(QStringLiteral("2350001"));
+    }
+};
+
+TEST_F(ChangeMode, UbahOpensTheFieldsUnderUpdate) {
+    w->txtNoPengiriman->setFocus();
+    const Look before = look();
+    press(w->cmdRubah);
+    Look expected = before;
+    expected.fields = Look::Enabled;
+    expected.cbo = expected.simpan = expected.update = true;
+    expected.rubah = expected.hapus = false;
+    EXPECT_EQ(look(), expected) << describe(look());
+    // A click where "&Simpan" stands reaches "&Update", which lies over it.
+    EXPECT_EQ(w->childAt(w->cmdSimpan->geometry().center()), w->cmdUpdate);
+}
+
+TEST_F(ChangeMode, UpdateStoresTheEditedBoxesAndEndsIt) {
+    click(w->cmdRubah);
+    QTest::keyClick(w->txtNamaPeng, Qt::Key_A, Qt::ControlModifier);
+    keys(w->txtNamaPeng, QStringLiteral("Siti"));
+    QTest::keyClick(w->txtBiaya, Qt::Key_A, Qt::ControlModifier);
+    keys(w->txtBiaya, QStringLiteral("9000"));
+    w->txtNoPengiriman->setFocus();
+    const Look before = look();
+    press(w->cmdUpdate);
+
+    Look expected = before;
+    expected.fields = Look::Disabled;
+    expected.simpan = expected.update = false;
+    expected.rubah = expected.hapus = true;
+    EXPECT_EQ(look(), expected) << describe(look());
+    EXPECT_EQ(shipments().position(), std::optional<std::size_t>(0));
+    EXPECT_EQ(db.query("SELECT Nm_Pengirim, Biaya, Kantor_Asal, Tgl_Terima, Jns_Paket FROM data ORDER BY rowid"),
+              (Rows{{"Siti", "9000", "a2", "2026-01-02", "a15"}, {"b5", "b17", "b2", "2026-01-02", "b15"}}));
+    EXPECT_EQ(w->DataGrid1->model()->index(0, 5).data().toString(), QStringLiteral("Siti"));
+
+    // Another day's session: the change is what the lookup shows.
+    closeWindow();
+    open();
+    lookUp(QStringLiteral("2350001"));
+    EXPECT_EQ(w->txtNamaPeng->text(), QStringLiteral("Siti"));
+    EXPECT_EQ(w->txtBiaya->text(), QStringLiteral("9000"));
+}
+
+TEST_F(ChangeMode, DateStampInChangeModeIsStored) {
+    click(w->cmdRubah);
+    enter(w->txtKantorTujuan);
+    click(w->cmdUpdate);
+    EXPECT_EQ(db.query("SELECT Tgl_Terima FROM data WHERE rowid=1"),
+              (Rows{{locale::today().toString(Qt::ISODate).toStdString()}}));
+}
+
+TEST_F(ChangeMode, UpdateWritesWhatTheBagWindowLeftPending) {
+    click(w->cmdRubah);
+    shipments().SetField(18, data::text("33"));
+    click(w->cmdUpdate);
+    EXPECT_EQ(db.query("SELECT Jns_Pembayaran FROM data WHERE rowid=1"), (Rows{{"33"}}));
+}
+
+TEST_F(ChangeMode, AccessKeyUChoosesTheShownButton) {
+    altKey(w, 'u');
+    EXPECT_TRUE(w->cmdUpdate->isVisible()) << "Alt+U outside change mode is \"&Ubah\"";
+    EXPECT_TRUE(w->txtNamaPeng->isEnabled());
+    altKey(w, 'u');
+    EXPECT_FALSE(w->cmdUpdate->isVisible()) << "Alt+U in change mode is \"&Update\"";
+    EXPECT_FALSE(w->txtNamaPeng->isEnabled());
+    EXPECT_TRUE(w->cmdRubah->isEnabled());
+}
+
+TEST_F(ChangeMode, SimpanBehindUpdateStoresNothing) {
+    click(w->cmdRubah);
+    altKey(w, 's');
+    EXPECT_EQ(db.count("data"), 2u);
+    // A fee computed in change mode puts the focus on "&Simpan" behind "&Update".
+    pick(QStringLiteral("Kilat"));
+    w->txtBerat->setFocus();
+    QTest::keyClick(w->txtBerat, Qt::Key_A, Qt::ControlModifier);
+    keys(w->txtBerat, QStringLiteral("2"));
+    enter(w->txtBerat);
+    ASSERT_EQ(QApplication::focusWidget(), w->cmdSimpan);
+    enter(w->cmdSimpan);
+    EXPECT_EQ(db.count("data"), 2u);
+    EXPECT_EQ(db.count("pp8"), 0u);
+    EXPECT_FALSE(bagWindow());
+    EXPECT_TRUE(w->cmdUpdate->isVisible());
+}
+
+TEST_F(ChangeMode, LookupEndsItWithoutWriting) {
+    click(w->cmdRubah);
+    keys(w->txtNamaPeng, QStringLiteral("-edited"));
+    lookUp(QStringLiteral("2350002"));
+    EXPECT_FALSE(w->cmdUpdate->isVisible());
+    EXPECT_EQ(look().fields, Look::Disabled);
+    EXPECT_FALSE(w->cmdSimpan->isEnabled());
+    EXPECT_TRUE(w->cmdRubah->isEnabled());
+    EXPECT_TRUE(w->cmdHapus->isEnabled());
+    EXPECT_EQ(w->txtNamaPeng->text(), QStringLiteral("b5"));
+    EXPECT_EQ(db.query("SELECT Nm_Pengirim FROM data ORDER BY rowid"), (Rows{{"a5"}, {"b5"}}));
+
+    click(w->cmdRubah);
+    lookUp(QStringLiteral("2350003"));
+    EXPECT_FALSE(w->cmdUpdate->isVisible());
+    EXPECT_EQ(look().fields, Look::Enabled);
+    EXPECT_TRUE(w->newEntryUnderWay());
+}
+
+class Delete : public EntryWindow {
+protected:
+    // Looks the number up and answers the question with answer.
+    void lookUpAndDelete(const QString& number, int answer = forms::vbOK) {
+        lookUp(number);
+        ASSERT_TRUE(w->cmdHapus->isEnabled()) << boxes.prompts();
+        boxes.clear();
+        boxes.answerNext(answer);
+        click(w->cmdHapus);
+    }
+};
+
+TEST_F(Delete, OkDeletesTheShipmentAndItsBagRow) {
+    addFull(db, "2350001", "a");
+    addFull(db, "2350002", "b");
+    db.addBag("2350002", "7");
+    db.addBag("2350001", "5");
+    open();
+    lookUp(QStringLiteral("2350001"));
+    const Look before = look();
+    boxes.answerNext(forms::vbOK);
+    click(w->cmdHapus);
+    ASSERT_EQ(boxes.count(), 1u) << boxes.prompts();
+    EXPECT_EQ(boxes.last().prompt, QStringLiteral("Anda yakin Akan menghapus ??"));
+    EXPECT_EQ(boxes.last().buttons(), forms::vbOKCancel);
+    EXPECT_EQ(boxes.last().icon(), forms::vbQuestion);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Penghapusan"));
+
+    Look expected = before;
+    expected.cbo = true;
+    expected.rubah = expected.hapus = false;
+    expected.focus = w->cboJenisPaket;
+    for (int i = 0; i < 15; ++i) expected.texts[i].clear();
+    EXPECT_EQ(look(), expected) << describe(look());
+    EXPECT_EQ(w->txtNoPengiriman->text(), QStringLiteral("2350001"));
+    EXPECT_EQ(dataRows(), (Rows{{"2350002", "b1", "b5"}}));
+    EXPECT_EQ(db.query("SELECT * FROM pp8"), (Rows{{"2350002", "7"}}));
+    EXPECT_EQ(shipments().position(), std::optional<std::size_t>(0));
+    EXPECT_EQ(bags().position(), std::optional<std::size_t>(0));
+
+    // The deleted number is absent now: a fresh shipment under it.
+    boxes.clear();
+    enter(w->txtNoPengiriman);
+    EXPECT_EQ(boxes.prompts(), "Data belum ada, silahkan kita lanjutkan ??");
+    EXPECT_TRUE(w->newEntryUnderWay());
+}
+
+// Which rows one delete removes.
+TEST_F(Delete, RemovesOneShipmentAndItsFirstBagRow) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> shipments, bags;  // numbers; bag rows numbered by place
+        Rows dataLeft, bagsLeft;
+    };
+    const std::vector<Case> cases = {
+        {"duplicate shipments", {"2350001", "2350001"}, {"2350001"},
+         {{"2350001", "L1", ""}}, {}},
+        {"no bag row", {"2350001", "2350002"}, {"2350002"},
+         {{"2350002", "L1", ""}}, {{"2350002", "b0"}}},
+        {"two bag rows", {"2350001"}, {"2350001", "2350009", "2350001"},
+         {}, {{"2350009", "b1"}, {"2350001", "b2"}}},
+        {"the only shipment", {"2350001"}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        db.exec("DELETE FROM data; DELETE FROM pp8;");
+        for (std::size_t i = 0; i < c.shipments.size(); ++i)
+            db.addShipment(c.shipments[i], "2026-01-02", {{1, "L" + std::to_string(i)}});
+        for (std::size_t i = 0; i < c.bags.size(); ++i) db.addBag(c.bags[i], "b" + std::to_string(i));
+        open();
+        lookUpAndDelete(QStringLiteral("2350001"));
+        EXPECT_EQ(dataRows(), c.dataLeft);
+        EXPECT_EQ(db.query("SELECT * FROM pp8 ORDER BY rowid"), c.bagsLeft);
+        EXPECT_EQ(shipments().Eof(), c.dataLeft.empty());
+        EXPECT_FALSE(w->cmdHapus->isEnabled());
+    }
+    // With nothing left, any number is absent.
+    boxes.clear();
+    lookUp(QStringLiteral("1034999"));
+    EXPECT_EQ(boxes.prompts(), "Data belum ada, silahkan kita lanjutkan ??");
+}
+
+TEST_F(Delete, CancelDeletesNothingYetMovesTheBagCursor) {
+    db.addShipment("2350001");
+    db.addBag("2350009", "1");
+    db.addBag("2350001", "2");
+    open();
+    lookUp(QStringLiteral("2350001"));
+    bags().MoveFirst();
+    bags().SetField(1, data::text("99"));  // pending on the first bag row
+    w->txtNoPengiriman->setFocus();
+    const Look before = look();
+    boxes.answerNext(forms::vbCancel);
+    press(w->cmdHapus);
+    EXPECT_EQ(look(), before) << describe(look());
+    EXPECT_EQ(db.count("data"), 1u);
+    EXPECT_EQ(db.query("SELECT * FROM pp8 ORDER BY rowid"), (Rows{{"2350009", "99"}, {"2350001", "2"}}));
+    EXPECT_EQ(bags().position(), std::optional<std::size_t>(1));
+}
+
+// The rows of the current data row's shipment go, even when the number box
+// was rewritten since the lookup and the grid chose another row.
+TEST_F(Delete, BothDeletionsReachTheCurrentRowsShipment) {
+    db.addShipment("2350001");
+    db.addShipment("2350002");
+    db.addBag("2350001", "1");
+    db.addBag("2350002", "2");
+    open();
+    lookUp(QStringLiteral("2350001"));
+    QTableView* grid = w->DataGrid1->view();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+    pump();
+    ASSERT_EQ(shipments().position(), std::optional<std::size_t>(1));
+    boxes.answerNext(forms::vbOK);
+    click(w->cmdHapus);
+    EXPECT_EQ(dataRows(), (Rows{{"2350001", "", ""}}));
+    EXPECT_EQ(db.query("SELECT * FROM pp8"), (Rows{{"2350001", "1"}}));
+}
+
+TEST_F(Delete, BagRowFailureLeavesTheShipmentDeletedAndTheWindowAsItWas) {
+    db.addShipment("2350001");
+    db.addBag("2350001", "1");
+    refuse(db, "keep_bags", "BEFORE DELETE ON pp8");
+    open();
+    lookUp(QStringLiteral("2350001"));
+    w->txtNoPengiriman->setFocus();
+    const Look before = look();
+    boxes.answerNext(forms::vbOK);
+    press(w->cmdHapus);
+    ASSERT_EQ(boxes.count(), 2u) << boxes.prompts();
+    EXPECT_EQ(boxes.last().icon(), forms::vbCritical);
+    EXPECT_NE(boxes.last().prompt.indexOf(QStringLiteral("keep_bags")), -1) << boxes.prompts();
+    EXPECT_EQ(look(), before) << describe(look());
+    EXPECT_EQ(db.count("data"), 0u);
+    EXPECT_EQ(db.count("pp8"), 1u);
+}
+
+}  // namespace
+}  // namespace entry_records

@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "platform/locale/locale.h"
+#include "register/store/store.h"
+#include "reports/deAntarPos.h"
+#include "reports/frmP4.h"
+#include "reports/frmPp8.h"
+#include "tests/support/support.h"
+
+using namespace testing_support;
+
+namespace {
+
+std::string dateText(const QDate& d) { return locale::shortDateText(d).toStdString(); }
+
+// The windows that are on the screen, by title.
+std::string visibleWindows() {
+    QStringList out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) out << w->windowTitle();
+    out.sort();
+    return out.join(", ").toStdString();
+}
+
+// A run of the application over a database folder, with its main window up.
+class Dialogs : public ::testing::Test {
+public:
+    explicit Dialogs(QString folder = {}) : app(folder.isEmpty() ? db.folder() : folder) {
+        main.setWindowTitle("main window");
+        app.forms().setMainWindow(&main);
+        main.show();
+        pump();
+    }
+    ~Dialogs() override {
+        for (forms::Form* f : app.forms().loaded()) f->Unload();
+        pump();
+    }
+
+    template <class W>
+    W* open() {
+        W* w = app.forms().Show<W>(&main);
+        EXPECT_TRUE(w && QTest::qWaitForWindowActive(w));
+        pump();
+        return w;
+    }
+
+    // The shared recordset, as the last "&Cetak" left it (nullptr before the first).
+    const reports::ReportRecordset* shared() {
+        auto* de = app.find<reports::DeAntarPos>();
+        return de && de->isOpen() ? &de->rscmdData() : nullptr;
+    }
+    std::vector<std::string> sharedNumbers() {
+        std::vector<std::string> out;
+        if (const auto* rs = shared())
+            for (const auto& r : rs->rows()) out.push_back(std::get<std::string>(r.fields.at(0)));
+        return out;
+    }
+
+    TempDb db;
+    MsgBoxRecorder msgs;
+    forms::AppContext app;
+    QWidget main;
+};
+
+const QDate kDay1(2026, 3, 4), kDay2(2026, 3, 5);
+
+class DialogsWithShipments : public Dialogs {
+protected:
+    DialogsWithShipments() {
+        db.addShipment("P000001", kDay1.toString(Qt::ISODate).toStdString());
+        db.addShipment("P000002", kDay2.toString(Qt::ISODate).toStdString());
+        db.addShipment("P000003", kDay1.toString(Qt::ISODate).toStdString());
+        db.addShipment("T000004", locale::today().toString(Qt::ISODate).toStdString());
+    }
+};
+
+// What distinguishes the two dialogs, for the checks they share.
+struct DialogFacts {
+    const char* title;
+    int width, height;  // client area, twips
+    double labelPoints;
+    bool labelBold;
+    const char* second;  // the second button
+    const char* secondCaption;
+    const char* field;  // as its criterion spells it
+};
+template <class W>
+DialogFacts facts();
+template <>
+DialogFacts facts<frmP4>() {
+    return {"Cetak P4", 4230, 1800, 9.75, false, "cmdBatal", "&Batal", "Tgl_Terima"};
+}
+template <>
+DialogFacts facts<frmPp8>() {
+    return {"Laporan Pp-8", 3810, 1275, 8.25, true, "cmdKeluar", "&Keluar", "Tgl_terima"};
+}
+QPushButton* secondButton(frmP4* w) { return w->cmdBatal; }
+QPushButton* secondButton(frmPp8* w) { return w->cmdKeluar; }
+
+template <class W>
+class BothDialogs : public DialogsWithShipments {};
+using DialogTypes = ::testing::Types<frmP4, frmPp8>;
+TYPED_TEST_SUITE(BothDialogs, DialogTypes);
+
+}  // namespace
+
+TYPED_TEST(BothDialogs, OpenWithTodayFocusOnCetakAndTabThroughTheButtonsAndPicker) {
+    const DialogFacts f = facts<TypeParam>();
+    TypeParam* w = this->template open<TypeParam>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), f.title);
+    EXPECT_EQ(w->size(), QSize(forms::Px(f.width), forms::Px(f.height)));
+    EXPECT_EQ(w->parentWidget(), &this->main) << "owned by the main window";
+    EXPECT_EQ(w->Label1->text(), "Tanggal Pengirim");
+    EXPECT_EQ(w->Label1->font().pointSizeF(), f.labelPoints);
+    EXPECT_EQ(w->Label1->font().bold(), f.labelBold);
+    EXPECT_EQ(w->cmdCetak->text(), "&Cetak");
+    EXPECT_EQ(secondButton(w)->text(), f.secondCaption);
+    EXPECT_EQ(w->dtTanggal->Value(), locale::today());
+
+    // Top row: label, then picker to its right; bottom row: two buttons alike.
+    EXPECT_LT(w->Label1->geometry().right(), w->dtTanggal->geometry().left());
+    EXPECT_LT(w->dtTanggal->geometry().bottom(), w->cmdCetak->geometry().top());
+    EXPECT_EQ(w->cmdCetak->size(), secondButton(w)->size());
+    EXPECT_EQ(w->cmdCetak->y(), secondButton(w)->y());
+    EXPECT_LT(w->cmdCetak->geometry().right(), secondButton(w)->geometry().left());
+    for (QWidget* c : {static_cast<QWidget*>(w->Label1), static_cast<QWidget*>(w->dtTanggal),
+                       static_cast<QWidget*>(w->cmdCetak), static_cast<QWidget*>(secondButton(w))})
+        EXPECT_TRUE(w->rect().contains(c->geometry())) << c->objectName().toStdString();
+
+    EXPECT_EQ(focusName(), "cmdCetak");
+    // Tab walks the controls; inside the picker it may first walk day, month
+    // and year, so each control counts once.
+    QStringList walk;
+    for (int i = 0; i < 8 && walk.size() < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        pump();
+        if (walk.isEmpty() || walk.back() != focusName()) walk << focusName();
+    }
+    EXPECT_EQ(walk.join(", ").toStdString(), std::string(f.second) + ", dtTanggal, cmdCetak");
+    EXPECT_EQ(this->msgs.count(), 0u) << this->msgs.prompts();
+}
+
+TYPED_TEST(BothDialogs, CetakNarrowsTheSharedRowsToThePickedDay) {
+    const DialogFacts f = facts<TypeParam>();
+    TypeParam* w = this->template open<TypeParam>();
+    ASSERT_TRUE(w);
+    w->dtTanggal->setValue(kDay1);
+    click(w->cmdCetak);
+    EXPECT_EQ(this->msgs.count(), 0u) << this->msgs.prompts();
+    ASSERT_TRUE(this->shared());
+    EXPECT_EQ(this->shared()->filter(), std::string(f.field) + "='" + dateText(kDay1) + "'");
+    EXPECT_EQ(this->sharedNumbers(), (std::vector<std::string>{"P000001", "P000003"}));
+
+    w->dtTanggal->setValue(QDate(2026, 3, 6));
+    click(w->cmdCetak);
+    EXPECT_EQ(this->shared()->parentCount(), 0u) << "a day without shipments";
+}
+
+TEST_F(DialogsWithShipments, P4StaysAsItWasAndEnterAtOnceGivesTodaysList) {
+    frmP4* w = open<frmP4>();
+    ASSERT_TRUE(w);
+    enter(w->cmdCetak);
+    EXPECT_EQ(msgs.count(), 0u) << msgs.prompts();
+    EXPECT_EQ(sharedNumbers(), std::vector<std::string>{"T000004"});
+    EXPECT_EQ(shared()->filter(), "Tgl_Terima='" + dateText(locale::today()) + "'");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(app.forms().Loaded<frmP4>(), w);
+    EXPECT_EQ(w->dtTanggal->Value(), locale::today());
+    EXPECT_EQ(visibleWindows(), "Cetak P4, DataReport1, main window") << "the delivery list's preview";
+
+    // By its access key, for another day: the later filter replaces the first.
+    w->dtTanggal->setValue(kDay2);
+    // The clerk comes back from the preview to the dialog.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    altKey(w, 'c');
+    EXPECT_EQ(sharedNumbers(), std::vector<std::string>{"P000002"});
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(DialogsWithShipments, TheTwoDialogsShareOneFilterAndTheLaterCetakHoldsIt) {
+    frmP4* p4 = open<frmP4>();
+    p4->dtTanggal->setValue(kDay1);
+    click(p4->cmdCetak);
+    const auto* rs = shared();
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(sharedNumbers(), (std::vector<std::string>{"P000001", "P000003"}));
+
+    frmPp8* pp8 = open<frmPp8>();
+    pp8->dtTanggal->setValue(kDay2);
+    click(pp8->cmdCetak);
+    EXPECT_EQ(shared(), rs) << "one recordset for both reports";
+    EXPECT_EQ(rs->filter(), "Tgl_terima='" + dateText(kDay2) + "'");
+    EXPECT_EQ(sharedNumbers(), std::vector<std::string>{"P000002"});
+    EXPECT_TRUE(p4->isVisible()) << "nothing else touches the P4 dialog";
+    EXPECT_EQ(p4->dtTanggal->Value(), kDay1);
+}
+
+TEST_F(DialogsWithShipments, ShipmentSavedAfterTheFirstReportIsInTheNext) {
+    frmP4* w = open<frmP4>();
+    w->dtTanggal->setValue(kDay1);
+    click(w->cmdCetak);
+    EXPECT_EQ(sharedNumbers(), (std::vector<std::string>{"P000001", "P000003"}));
+    db.addShipment("P000005", kDay1.toString(Qt::ISODate).toStdString());
+    db.addBag("P000005", "K5");
+    click(w->cmdCetak);
+    EXPECT_EQ(sharedNumbers(), (std::vector<std::string>{"P000001", "P000003", "P000005"}));
+    EXPECT_EQ(shared()->value(2, "kantung"), data::Value(std::string("K5")));
+}
+
+TEST_F(DialogsWithShipments, Pp8HidesAfterCetakAndComesBackWithItsDate) {
+    frmPp8* w = open<frmPp8>();
+    w->dtTanggal->setValue(kDay2);
+    click(w->cmdCetak);
+    EXPECT_EQ(msgs.count(), 0u) << msgs.prompts();
+    EXPECT_EQ(sharedNumbers(), std::vector<std::string>{"P000002"});
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(app.forms().Loaded<frmPp8>(), w) << "hidden, not unloaded";
+    EXPECT_EQ(visibleWindows(), "DataReport1, main window") << "the report's preview";
+
+    EXPECT_EQ(open<frmPp8>(), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->dtTanggal->Value(), kDay2) << "the date of its last report, not today";
+}
+
+TEST_F(DialogsWithShipments, UnloadedDialogsComeBackWithToday) {
+    struct Case {
+        const char* name;
+        std::function<void(Dialogs&)> openAndLeave;
+    };
+    const std::vector<Case> cases{
+        {"P4 close box",
+         [](Dialogs& t) {
+             auto* w = t.app.forms().Show<frmP4>(&t.main);
+             w->dtTanggal->setValue(kDay1);
+             w->close();
+         }},
+        {"PP-8 Keluar",
+         [](Dialogs& t) {
+             auto* w = t.app.forms().Show<frmPp8>(&t.main);
+             w->dtTanggal->setValue(kDay1);
+             click(w->cmdKeluar);
+         }},
+        {"PP-8 close box",
+         [](Dialogs& t) {
+             auto* w = t.app.forms().Show<frmPp8>(&t.main);
+             w->dtTanggal->setValue(kDay1);
+             w->close();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.openAndLeave(*this);
+        pump();
+        EXPECT_EQ(app.forms().Loaded<frmP4>(), nullptr);
+        EXPECT_EQ(app.forms().Loaded<frmPp8>(), nullptr);
+        EXPECT_EQ(visibleWindows(), "main window");
+    }
+    EXPECT_EQ(open<frmP4>()->dtTanggal->Value(), locale::today());
+    EXPECT_EQ(open<frmPp8>()->dtTanggal->Value(), locale::today());
+    EXPECT_EQ(msgs.count(), 0u) << msgs.prompts();
+}
+
+TEST_F(DialogsWithShipments, BatalUnloadsP4AndBringsTheMainWindowToTheFront) {
+    frmP4* w = open<frmP4>();
+    ASSERT_EQ(QApplication::activeWindow(), w);
+    click(w->cmdBatal);
+    pump();
+    EXPECT_EQ(app.forms().Loaded<frmP4>(), nullptr);
+    EXPECT_EQ(visibleWindows(), "main window");
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+    EXPECT_EQ(shared(), nullptr) << "no report asked for";
+}
+
+namespace {
+struct EmptyFolder {
+    QTemporaryDir empty;
+};
+// A database location without master.mdb.
+class DialogsWithoutFile : protected EmptyFolder, public Dialogs {
+protected:
+    DialogsWithoutFile() : Dialogs(empty.path()) {}
+};
+}  // namespace
+
+TEST_F(DialogsWithoutFile, MissingFileGivesTheMessageAndNoReport) {
+    const std::string path = (empty.path() + "/master.mdb").toStdString();
+    struct Case {
+        const char* name;
+        std::function<std::pair<forms::Form*, QPushButton*>(Dialogs&)> open;  // dialog and "&Cetak"
+    };
+    const std::vector<Case> cases{
+        {"P4",
+         [](Dialogs& t) -> std::pair<forms::Form*, QPushButton*> {
+             auto* w = t.open<frmP4>();
+             return {w, w->cmdCetak};
+         }},
+        {"PP-8",
+         [](Dialogs& t) -> std::pair<forms::Form*, QPushButton*> {
+             auto* w = t.open<frmPp8>();
+             return {w, w->cmdCetak};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        msgs.clear();
+        const auto [w, cetak] = c.open(*this);
+        const std::string before = visibleWindows();
+        click(cetak);
+        ASSERT_EQ(msgs.count(), 1u) << msgs.prompts();
+        EXPECT_NE(msgs.last().prompt.toStdString().find(path), std::string::npos) << msgs.prompts();
+        EXPECT_EQ(msgs.last().icon(), forms::vbCritical);
+        EXPECT_EQ(msgs.last().title, forms::kAppTitle);
+        EXPECT_EQ(shared(), nullptr);
+        EXPECT_TRUE(w->isVisible()) << "the dialog stays on the screen";
+        EXPECT_EQ(visibleWindows(), before) << "no report window";
+    }
+
+    // Once the file is there, the next "&Cetak" opens it.
+    store::createDatabase(path);
+    msgs.clear();
+    auto* w = app.forms().Loaded<frmPp8>();
+    ASSERT_TRUE(w);
+    click(w->cmdCetak);
+    EXPECT_EQ(msgs.count(), 0u) << msgs.prompts();
+    EXPECT_NE(shared(), nullptr);
+    EXPECT_FALSE(w->isVisible());
+}

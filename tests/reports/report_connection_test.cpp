@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <fstream>
+#include <functional>
+
+#include "platform/locale/locale.h"
+#include "register/store/store.h"
+#include "reports/deAntarPos.h"
+#include "tests/support/support.h"
+
+using reports::DeAntarPos;
+using reports::ReportRecordset;
+using testing_support::TempDb;
+
+namespace {
+
+std::string dateText(int y, int m, int d) { return locale::shortDateText(QDate(y, m, d)).toStdString(); }
+
+std::string onDate(const std::string& field, int y, int m, int d) {
+    return reports::Criterion(field, dateText(y, m, d));
+}
+
+// The text of the data::Error that f throws; "<none>" when it throws none.
+std::string failureOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const data::Error& e) {
+        return e.what();
+    }
+    return "<none>";
+}
+
+std::vector<std::string> numbers(const ReportRecordset& rs) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < rs.parentCount(); ++i) {
+        const auto v = rs.value(i, "No_Pengiriman");
+        out.push_back(std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "<not text>");
+    }
+    return out;
+}
+
+class ReportConnection : public ::testing::Test {
+protected:
+    ReportConnection() : de(db.folder().toStdString()) {}
+    TempDb db;
+    DeAntarPos de;
+};
+
+}  // namespace
+
+TEST_F(ReportConnection, NamesItsFileAndCommandAsTheLayoutsExpect) {
+    EXPECT_EQ(de.name(), "deAntarPos");
+    EXPECT_EQ(de.Connection1().name, "Connection1");
+    EXPECT_EQ(de.Connection1().connectionString,
+              "PROVIDER=MSDataShape;DATA PROVIDER=MICROSOFT.JET.OLEDB.4.0;Data Source=" + db.path() +
+                  ";Persist Security Info=False;");
+    EXPECT_EQ(de.Connection1().commandTimeout, 30);
+    EXPECT_EQ(de.cmdData().name, "cmdData");
+    EXPECT_EQ(de.cmdData().commandText,
+              " SHAPE {SELECT * FROM `data`}  AS cmdData APPEND ({SELECT * FROM `pp8`}  AS cmdPp8 RELATE "
+              "'No_Pengiriman' TO 'No_Pengiriman') AS cmdPp8");
+    EXPECT_FALSE(de.isOpen()) << "opened only by its first use";
+}
+
+TEST_F(ReportConnection, DateCriterionNarrowsToThatDayInRowOrder) {
+    db.addShipment("P000001", "2026-03-04");
+    db.addShipment("P000002", "2026-03-05");
+    db.addShipment("P000003", "2026-03-04");
+    db.addShipment("P000004", "2026-03-03");
+    db.addShipment("P000005", "2026-03-04");
+    auto& rs = de.rscmdData();
+    const std::vector<std::string> day4{"P000001", "P000003", "P000005"};
+    // The two dialogs spell the field differently; any spelling names it.
+    for (const char* field : {"Tgl_Terima", "Tgl_terima", "TGL_TERIMA", "tgl_terima"}) {
+        SCOPED_TRACE(field);
+        rs.Filter(onDate(field, 2026, 3, 4));
+        EXPECT_EQ(numbers(rs), day4);
+        EXPECT_EQ(rs.filter(), onDate(field, 2026, 3, 4));
+    }
+    rs.Filter(onDate("Tgl_Terima", 2026, 3, 5));
+    EXPECT_EQ(numbers(rs), std::vector<std::string>{"P000002"});
+    rs.Filter(onDate("Tgl_Terima", 2026, 3, 6));
+    EXPECT_EQ(rs.parentCount(), 0u) << "a day without shipments leaves no parent row";
+    EXPECT_TRUE(rs.rows().empty());
+}
+
+TEST_F(ReportConnection, ParentRowsCarryEveryFieldAndTheirBagRows) {
+    db.addShipment("P000001", "2026-03-04",
+                   {{2, "Wetankarsa"}, {3, "Bandung"}, {10, "Sari"}, {16, "31"}, {17, "45.000"}});
+    db.addBag("P000001", "K1");
+    auto& rs = de.rscmdData();
+    rs.Filter(onDate("Tgl_Terima", 2026, 3, 4));
+    ASSERT_EQ(rs.parentCount(), 1u);
+    const auto& row = rs.rows().at(0);
+    ASSERT_EQ(row.fields.size(), 19u);
+    EXPECT_EQ(row.fields[0], data::Value(std::string("P000001")));
+    EXPECT_EQ(row.fields[4], data::Value(data::Date{2026, 3, 4})) << "the receipt date is a date";
+    EXPECT_EQ(row.fields[17], data::Value(std::string("45.000")));
+    EXPECT_TRUE(data::isNull(row.fields[18]));
+    EXPECT_EQ(rs.childCount(0), 1u);
+    // The layouts look fields up by name, without regard to case.
+    EXPECT_EQ(rs.value(0, "Kantor_Asal"), data::Value(std::string("Wetankarsa")));
+    EXPECT_EQ(rs.value(0, "kantor_tujuan"), data::Value(std::string("Bandung")));
+    EXPECT_EQ(rs.value(0, "NM_PENERIMA"), data::Value(std::string("Sari")));
+    EXPECT_EQ(rs.value(0, "Berat"), data::Value(std::string("31")));
+    EXPECT_EQ(rs.value(0, "Kantung"), data::Value(std::string("K1")));
+    EXPECT_TRUE(data::isNull(rs.value(0, "cmdPp8")));
+    EXPECT_TRUE(data::isNull(rs.value(1, "No_Pengiriman"))) << "no such row";
+    EXPECT_EQ(rs.childCount(1), 0u);
+}
+
+TEST_F(ReportConnection, KantungComesFromTheFirstBagRowElseTheNineteenthField) {
+    struct Case {
+        const char* number;
+        std::vector<std::string> bagsSql;  // No_Kantung values of its pp8 rows, as SQL
+        const char* nineteenth;            // SQL value of Jns_Pembayaran
+        data::Value kantung;
+        std::size_t children;
+    };
+    const std::vector<Case> cases{
+        {"P000001", {"'K17'"}, "NULL", std::string("K17"), 1},
+        {"P000002", {"'A1'", "'B2'"}, "'X'", std::string("A1"), 2},
+        {"P000003", {}, "NULL", std::string(""), 0},
+        {"P000004", {}, "'K9'", std::string("K9"), 0},
+        {"P000005", {"NULL"}, "'K5'", std::string("K5"), 1},
+        {"P000006", {"0"}, "NULL", std::int64_t{0}, 1},  // saved, bag number not typed yet
+        {"P000007", {"NULL", "'K8'"}, "NULL", std::string(""), 2},
+    };
+    for (const auto& c : cases) {
+        db.addShipment(c.number, "2026-03-04");
+        db.exec("UPDATE data SET Jns_Pembayaran=" + std::string(c.nineteenth) + " WHERE No_Pengiriman='" +
+                c.number + "'");
+    }
+    // Bag rows of different shipments interleaved, as the counter saves them.
+    for (std::size_t k = 0; k < 2; ++k)
+        for (const auto& c : cases)
+            if (k < c.bagsSql.size())
+                db.exec("INSERT INTO pp8 VALUES('" + std::string(c.number) + "'," + c.bagsSql[k] + ")");
+
+    auto& rs = de.rscmdData();
+    rs.Filter(onDate("Tgl_Terima", 2026, 3, 4));
+    ASSERT_EQ(rs.parentCount(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].number);
+        EXPECT_EQ(rs.value(i, "kantung"), cases[i].kantung);
+        EXPECT_EQ(rs.childCount(i), cases[i].children);
+    }
+}
+
+TEST_F(ReportConnection, EachFilterReadsTheFileAfresh) {
+    db.addShipment("P000001", "2026-03-04");
+    auto& rs = de.rscmdData();
+    rs.Filter(onDate("Tgl_Terima", 2026, 3, 4));
+    EXPECT_EQ(numbers(rs), std::vector<std::string>{"P000001"});
+
+    db.addShipment("P000002", "2026-03-04");
+    db.addBag("P000002", "K2");
+    db.exec("DELETE FROM data WHERE No_Pengiriman='P000001'");
+    rs.Filter(onDate("Tgl_Terima", 2026, 3, 4));
+    EXPECT_EQ(numbers(rs), std::vector<std::string>{"P000002"});
+    EXPECT_EQ(rs.value(0, "kantung"), data::Value(std::string("K2")));
+}
+
+TEST_F(ReportConnection, OtherFieldsCompareExactlyAndApostrophesAreDoubled) {
+    db.addShipment("O'NEIL1", "2026-03-04");
+    db.addShipment("o'neil1", "2026-03-04");
+    auto& rs = de.rscmdData();
+    rs.Filter("No_Pengiriman='O''NEIL1'");
+    EXPECT_EQ(numbers(rs), std::vector<std::string>{"O'NEIL1"});
+    rs.Filter(reports::Criterion("no_pengiriman", "o'neil1"));
+    EXPECT_EQ(numbers(rs), std::vector<std::string>{"o'neil1"});
+    rs.Filter(" No_Pengiriman = 'O''NEIL1' ");
+    EXPECT_EQ(numbers(rs), std::vector<std::string>{"O'NEIL1"});
+}
+
+TEST_F(ReportConnection, RefusedFilterKeepsTheRowsAndFilterItHad) {
+    db.addShipment("P000001", "2026-03-04");
+    auto& rs = de.rscmdData();
+    const std::string good = onDate("Tgl_Terima", 2026, 3, 4);
+    rs.Filter(good);
+    struct Case {
+        std::string criterion;
+        std::string inText;  // the failure names what is wrong
+    };
+    const std::vector<Case> cases{
+        {"Tgl_Terima", "Field='value'"},
+        {"Tgl_Terima=2026-03-04", "Field='value'"},
+        {"Tgl_Terima='04/03/2026", "Field='value'"},
+        {"Tgl_Terima='a'b'", "Field='value'"},
+        {"='x'", "Field='value'"},
+        {"kantung='K1'", "kantung"},
+        {"Tanggal='x'", "Tanggal"},
+        {"Tgl_Terima='kemarin'", "'kemarin' is not a date"},
+        {"Tgl_Terima=''", "'' is not a date"},
+        {"Tgl_Terima='31/02/2026'", "is not a date"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.criterion);
+        const std::string failure = failureOf([&] { rs.Filter(c.criterion); });
+        EXPECT_NE(failure.find(c.inText), std::string::npos) << failure;
+        EXPECT_EQ(rs.filter(), good);
+        EXPECT_EQ(numbers(rs), std::vector<std::string>{"P000001"});
+    }
+}
+
+TEST_F(ReportConnection, DateQueryUsesTheDateIndexAndBagIndex) {
+    // A few thousand shipments over many days, each with its bag row.
+    db.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<2999)"
+        " INSERT INTO data(No_Pengiriman, Tgl_Terima) SELECT printf('P%06d', i),"
+        " date('2026-01-01', '+' || (i % 60) || ' days') FROM n;"
+        "INSERT INTO pp8 SELECT No_Pengiriman, 0 FROM data;");
+    const auto plan = [&] {
+        std::string out;
+        for (const auto& row : db.query("EXPLAIN QUERY PLAN " + ReportRecordset::querySql(4)))
+            out += row.back() + "\n";
+        return out;
+    };
+    // As the counter's file stands, and once statistics have been gathered.
+    for (const char* stats : {"none", "ANALYZE"}) {
+        SCOPED_TRACE(stats);
+        if (std::string(stats) == "ANALYZE") db.exec("ANALYZE");
+        const std::string p = plan();
+        EXPECT_NE(p.find("SEARCH d USING INDEX data_Tgl_Terima (Tgl_Terima=?)"), std::string::npos) << p;
+        EXPECT_NE(p.find("INDEX pp8_No_Pengiriman (No_Pengiriman=?)"), std::string::npos) << p;
+        EXPECT_EQ(p.find("SCAN"), std::string::npos) << p;
+        EXPECT_EQ(p.find("TEMP B-TREE"), std::string::npos) << "no sort of the rows: " << p;
+    }
+    auto& rs = de.rscmdData();
+    rs.Filter(onDate("Tgl_Terima", 2026, 1, 2));
+    EXPECT_EQ(rs.parentCount(), 50u);
+}
+
+TEST(ReportConnectionFile, MissingFileFailsNamingItAndIsTriedAgain) {
+    QTemporaryDir dir;
+    DeAntarPos de(dir.path().toStdString());
+    const std::string path = (dir.path() + "/master.mdb").toStdString();
+    const std::string failure = failureOf([&] { de.rscmdData(); });
+    EXPECT_NE(failure.find(path), std::string::npos) << failure;
+    EXPECT_FALSE(de.isOpen());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path))) << "the connection never creates the file";
+
+    store::createDatabase(path);
+    EXPECT_NO_THROW(de.rscmdData().Filter(onDate("Tgl_Terima", 2026, 3, 4)));
+    EXPECT_TRUE(de.isOpen());
+}
+
+TEST(ReportConnectionFile, FileWithoutShipmentTablesIsRefusedAndLeftAsItIs) {
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const std::vector<Case> cases{
+        {"not a database", std::string(4096, 'x')},
+        {"empty database", std::string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const std::string path = (dir.path() + "/master.mdb").toStdString();
+        std::ofstream(path, std::ios::binary) << c.content;
+        DeAntarPos de(dir.path().toStdString());
+        const std::string failure = failureOf([&] { de.rscmdData(); });
+        EXPECT_NE(failure.find(path), std::string::npos) << failure;
+        EXPECT_FALSE(de.isOpen());
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content);
+    }
+}

@@ -1,0 +1,123 @@
+// Start-up: the whole run from the settings to the end of the event loop,
+// and the program itself started without and with a display.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "tests/shell/fixture.h"
+
+namespace {
+
+using testing_support::pump;
+
+frmMenuUTama* shownMainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<frmMenuUTama*>(w); m && m->isVisible()) return m;
+    return nullptr;
+}
+
+TEST(StartUp, RunShowsTheLockedMainWindowAndEndsWithKeluar) {
+    QTemporaryDir dir;
+    const QString file = shell_tests::deliveredSettings(dir.path());
+    testing_support::MsgBoxRecorder boxes;
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        frmMenuUTama* main = shownMainWindow();
+        ASSERT_NE(main, nullptr);
+        looked = true;
+        EXPECT_TRUE(main->isMaximized());
+        EXPECT_FALSE(main->mnuInputData->menuAction()->isEnabled());
+        EXPECT_FALSE(main->mnuTampilan->menuAction()->isEnabled());
+        EXPECT_TRUE(main->mnuLogin->menuAction()->isEnabled());
+        int windows = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) windows += qobject_cast<forms::Form*>(w) && w->isVisible();
+        EXPECT_EQ(windows, 1);
+        main->mnuKeluar->trigger();
+    });
+    EXPECT_EQ(shell::Run(file), 0);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+    pump();
+    EXPECT_EQ(shownMainWindow(), nullptr);
+}
+
+TEST(StartUp, DamagedSettingsAreShownAndEndTheRun) {
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/prjTarvo.ini";
+    const QByteArray damaged = "[General]\nUserName=kp\n";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    testing_support::MsgBoxRecorder boxes;
+    EXPECT_EQ(shell::Run(file), 1);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_NE(boxes.last().prompt.indexOf(file), -1) << boxes.prompts();
+    EXPECT_NE(boxes.last().prompt.indexOf("DatabaseLocation is missing or empty"), -1) << boxes.prompts();
+    EXPECT_EQ(boxes.last().icon(), forms::vbCritical);
+    EXPECT_EQ(shownMainWindow(), nullptr);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), damaged);
+}
+
+// The program as installed, in a home of its own.
+class Program : public ::testing::Test {
+protected:
+    QTemporaryDir home;
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env;
+        env.insert("PATH", qEnvironmentVariable("PATH"));
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("XDG_DATA_HOME", home.path() + "/data");
+        env.insert("XDG_RUNTIME_DIR", home.path());
+        return env;
+    }
+    int run(const QProcessEnvironment& env, QByteArray* err = nullptr) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(TARVO_APP_BIN, {});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        if (err) *err = p.readAllStandardError();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+};
+
+TEST_F(Program, WithoutDisplayItSaysSoInOneLine) {
+    QByteArray err;
+    EXPECT_EQ(run(environment(), &err), 1);
+    EXPECT_EQ(err, "prjTarvo needs a graphical display (none found).\n");
+
+    QProcessEnvironment dead = environment();
+    dead.insert("DISPLAY", ":97");
+    EXPECT_EQ(run(dead, &err), 1);
+    EXPECT_EQ(err.count('\n'), 1) << err.constData();
+    EXPECT_TRUE(err.startsWith("prjTarvo needs a graphical display")) << err.constData();
+    EXPECT_FALSE(QFile::exists(home.path() + "/config/prjTarvo/prjTarvo.ini"));
+}
+
+TEST_F(Program, FirstStartWritesTheSettingsOwnerOnly) {
+    QProcessEnvironment env = environment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert(shell::kFirstPaintVariable, "1");
+    EXPECT_EQ(run(env), 0);
+    const QString file = home.path() + "/config/prjTarvo/prjTarvo.ini";
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("DatabaseLocation=" + QFile::encodeName(home.path()) + "/data/prjTarvo"))
+        << text.constData();
+    EXPECT_TRUE(text.contains("PasswordHash=\"$argon2id$")) << text.constData();
+    EXPECT_FALSE(text.contains("=pos")) << text.constData();
+}
+
+}  // namespace
