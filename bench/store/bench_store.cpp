@@ -166,7 +166,7 @@ int rssChild(const std::string& folder) {
 }
 
 double rssAddedByOpening(const std::string& folder) {
-    const std::string cmd = "/proc/self/exe --rss-child '" + folder + "'";
+    const std::string cmd = fs::read_symlink("/proc/self/exe").string() + " --rss-child '" + folder + "'";
     FILE* p = popen(cmd.c_str(), "r");
     double mb = -1;
     if (p) {

@@ -333,7 +333,7 @@ void SqliteRecordset::open() {
 }
 
 void SqliteRecordset::closeForExit() noexcept {
-    if (pending_ == Pending::Edit && db_) {
+    if (pending_ == Pending::Edit) {
         try {
             writePending(false);
         } catch (...) {
