@@ -47,8 +47,8 @@ private:
 
 // A maximised window is the window manager's to size; on a display without
 // one (a bare X server at a counter) the window would keep its restored size.
-// At its first paint a window that should be maximised but does not fill the
-// screen is given the screen's free area itself.
+// At its first paint the main window, shown maximised, is given the screen's
+// free area itself when it does not fill it yet.
 class FillScreenWhenUnmanaged : public QObject {
 public:
     explicit FillScreenWhenUnmanaged(QWidget* window) : QObject(window), window_(window) {
@@ -67,7 +67,7 @@ protected:
 private:
     void fill() {
         QScreen* screen = window_->screen();
-        if (!screen || !window_->isMaximized()) return;
+        if (!screen) return;
         const QRect free = screen->availableGeometry();
         const QSize size = window_->frameGeometry().size();
         if (size.width() < free.width() && size.height() < free.height()) window_->setGeometry(free);

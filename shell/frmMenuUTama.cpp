@@ -1,6 +1,7 @@
 #include "shell/frmMenuUTama.h"
 
 #include <QCloseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -19,6 +20,20 @@ constexpr int kImageLeft = 720;
 constexpr int kImageTop = 720;
 constexpr int kImageWidth = 13392;
 constexpr int kImageHeight = 9360;
+
+// The logo stretched over the label, drawn straight onto the window with
+// smoothing, rather than through a scaled copy made at the first paint.
+class StretchedImage : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), pixmap());
+    }
+};
 
 QAction* entry(QMenu* menu, const QString& caption, const char* name) {
     QAction* a = menu->addAction(caption);
@@ -50,7 +65,7 @@ frmMenuUTama::frmMenuUTama(forms::AppContext& app, QWidget* owner) : forms::Form
     client->setObjectName("client");
     layout->addWidget(client);
 
-    Image1 = new QLabel(client);
+    Image1 = new StretchedImage(client);
     Image1->setObjectName("Image1");
     Image1->setPixmap(QPixmap::fromImage(resources::Logo()));
     Image1->setScaledContents(true);

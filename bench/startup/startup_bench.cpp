@@ -131,6 +131,9 @@ int main(int argc, char** argv) {
                 *std::min_element(minimal.begin(), minimal.end()), *std::max_element(minimal.begin(), minimal.end()));
     std::printf("  prjTarvo            %8.1f ms   (min %.1f, max %.1f)\n", a,
                 *std::min_element(app.begin(), app.end()), *std::max_element(app.begin(), app.end()));
-    std::printf("  ratio               %8.2f      target <= 1.50: %s\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
+    // The fastest runs are the least disturbed by other work on the machine.
+    const double fastest = *std::min_element(app.begin(), app.end()) / *std::min_element(minimal.begin(), minimal.end());
+    std::printf("  ratio of medians    %8.2f      target <= 1.50: %s\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
+    std::printf("  ratio of fastest    %8.2f\n", fastest);
     return 0;
 }

@@ -64,7 +64,6 @@ protected:
     }
 
     Rows shipmentRows() const { return db.query("SELECT * FROM data ORDER BY rowid"); }
-    Rows storedBags() const { return bagRows(); }
     static std::vector<std::string> otherBag() { return {"2350009", "5", "text"}; }
 };
 
@@ -92,7 +91,7 @@ TEST_F(Save, TheChainStoresTheShipmentAndHandsOverToTheBagWindow) {
               (Rows{{"1034123", "L-12", "Wetankarsa", "Bandung", today(), "Budi", "Jl. Mawar 1", "45571", "Kuningan",
                      "0232-1", "Sari", "Jl. Melati 2", "40111", "Bandung", "022-2", "Kilat", "2", "43900",
                      "<null>"}}));
-    EXPECT_EQ(storedBags(), (Rows{otherBag(), {"1034123", "0", "integer"}}));
+    EXPECT_EQ(bagRows(), (Rows{otherBag(), {"1034123", "0", "integer"}}));
 
     // The window after a save.
     EXPECT_EQ(look().fields, Look::Disabled);
@@ -170,7 +169,7 @@ TEST_F(Save, StoresTheControlsAsTheyStand) {
         row[18] = "<null>";
         for (const auto& [pos, text] : c.differs) row[pos] = text;
         EXPECT_EQ(shipmentRows(), (Rows{row}));
-        EXPECT_EQ(storedBags(), (Rows{otherBag(), {"1034123", "0", "integer"}}));
+        EXPECT_EQ(bagRows(), (Rows{otherBag(), {"1034123", "0", "integer"}}));
         ASSERT_TRUE(bagWindow());
         EXPECT_EQ(bagWindow()->txtNo_Pengiriman->text(), kNumber);
     }
@@ -184,7 +183,7 @@ TEST_F(Save, EnterTwiceInTheCounterNumberBeginsOneBagRow) {
     EXPECT_EQ(QApplication::focusWidget(), w->txtKantorTujuan);
     EXPECT_EQ(bags().rowCount(), 2u);
     click(w->cmdSimpan);
-    EXPECT_EQ(storedBags(), (Rows{otherBag(), {"1034123", "0", "integer"}}));
+    EXPECT_EQ(bagRows(), (Rows{otherBag(), {"1034123", "0", "integer"}}));
 }
 
 TEST_F(Save, OneEntryStoresAtMostOneRow) {
@@ -242,7 +241,7 @@ TEST_F(Save, NumberNotOfSevenCharactersIsRefused) {
     EXPECT_EQ(boxes.last().icon(), forms::vbInformation);
     EXPECT_EQ(boxes.last().title, QStringLiteral("Pesan"));
     EXPECT_EQ(db.count("data"), 0u);
-    EXPECT_EQ(storedBags(), (Rows{otherBag()}));
+    EXPECT_EQ(bagRows(), (Rows{otherBag()}));
     EXPECT_TRUE(w->newEntryUnderWay());
     EXPECT_EQ(look().fields, Look::Mixed);  // all on but the origin office
     EXPECT_TRUE(w->cmdSimpan->isEnabled());
@@ -251,7 +250,7 @@ TEST_F(Save, NumberNotOfSevenCharactersIsRefused) {
     keys(number, QStringLiteral("9"));
     click(w->cmdSimpan);
     EXPECT_EQ(dataRows(), (Rows{{"1034129", "", ""}}));
-    EXPECT_EQ(storedBags(), (Rows{otherBag(), {"1034129", "0", "integer"}}));
+    EXPECT_EQ(bagRows(), (Rows{otherBag(), {"1034129", "0", "integer"}}));
 }
 
 // File permissions bind an ordinary user only, not the administrator: while
@@ -312,7 +311,7 @@ TEST_F(Save, RefusedShipmentIsKeptForTheNextTry) {
         EXPECT_EQ(boxes.last().icon(), forms::vbCritical);
         EXPECT_NE(boxes.last().prompt.indexOf(c.says), -1) << boxes.prompts();
         EXPECT_EQ(db.count("data"), 0u);
-        EXPECT_EQ(storedBags(), (Rows{otherBag()}));
+        EXPECT_EQ(bagRows(), (Rows{otherBag()}));
         EXPECT_TRUE(w->newEntryUnderWay());
         EXPECT_EQ(look().fields, Look::Mixed);  // all on but the origin office
         EXPECT_EQ(w->txtKantorTujuan->text(), QStringLiteral("Bandung"));
@@ -327,7 +326,7 @@ TEST_F(Save, RefusedShipmentIsKeptForTheNextTry) {
         click(w->cmdSimpan);
         EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
         EXPECT_EQ(dataRows(), (Rows{{"1034123", "L1", ""}}));
-        EXPECT_EQ(storedBags(), (Rows{otherBag(), {"1034123", "0", "integer"}}));
+        EXPECT_EQ(bagRows(), (Rows{otherBag(), {"1034123", "0", "integer"}}));
         EXPECT_TRUE(bagWindow());
         EXPECT_FALSE(w->cmdSimpan->isEnabled());
     }
@@ -361,14 +360,14 @@ TEST_F(Save, BagRowOfAnUnsavedEntryIsDropped) {
         // A later move of the bag cursor writes nothing of it.
         app->forms().Show<frmKantung>();
         pump();
-        EXPECT_EQ(storedBags(), (Rows{otherBag()}));
+        EXPECT_EQ(bagRows(), (Rows{otherBag()}));
     }
     // The next entry begins a bag row of its own and stores only that.
     open();
     begin();
     enter(w->txtNoLoket);
     click(w->cmdSimpan);
-    EXPECT_EQ(storedBags(), (Rows{otherBag(), {"1034123", "0", "integer"}}));
+    EXPECT_EQ(bagRows(), (Rows{otherBag(), {"1034123", "0", "integer"}}));
 }
 
 TEST_F(Save, BagRowLeftByTheCursorIsStillTheOneCompleted) {
@@ -378,10 +377,10 @@ TEST_F(Save, BagRowLeftByTheCursorIsStillTheOneCompleted) {
     // writes the begun row as it stands.
     frmKantung* bag = app->forms().Show<frmKantung>();
     ASSERT_TRUE(bag);
-    ASSERT_EQ(storedBags(), (Rows{otherBag(), {"1034123", "<null>", "null"}}));
+    ASSERT_EQ(bagRows(), (Rows{otherBag(), {"1034123", "<null>", "null"}}));
     ASSERT_EQ(bags().position(), std::optional<std::size_t>(0));
     click(w->cmdSimpan);
-    EXPECT_EQ(storedBags(), (Rows{otherBag(), {"1034123", "0", "integer"}}));
+    EXPECT_EQ(bagRows(), (Rows{otherBag(), {"1034123", "0", "integer"}}));
     EXPECT_EQ(bag->txtNo_Kantung->text(), QStringLiteral("0"));
 }
 
@@ -392,13 +391,13 @@ TEST_F(Save, EnterInTheOriginOfficeWritesThePendingBagRow) {
     w->txtKantorAsal->setFocus();
     enter(w->txtKantorAsal);
     EXPECT_EQ(QApplication::focusWidget(), w->txtKantorTujuan);
-    EXPECT_EQ(storedBags(), (Rows{{"2350009", "44", "text"}}));
+    EXPECT_EQ(bagRows(), (Rows{{"2350009", "44", "text"}}));
 
     // Nothing pending: nothing written, only the focus moves.
     w->txtKantorAsal->setFocus();
     enter(w->txtKantorAsal);
     EXPECT_EQ(QApplication::focusWidget(), w->txtKantorTujuan);
-    EXPECT_EQ(storedBags(), (Rows{{"2350009", "44", "text"}}));
+    EXPECT_EQ(bagRows(), (Rows{{"2350009", "44", "text"}}));
     EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QTest>
 #include <vector>
 
 namespace shell_tests {
@@ -56,6 +57,7 @@ void ShellTest::SetUp() {
     app->put(std::make_unique<Settings>(settingsFile));
     app->setQuit([this] { ++ends; });
     main = shell::OpenMainWindow(*app);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }));
     pump();
 }
 
@@ -68,7 +70,10 @@ void ShellTest::TearDown() {
 frmPass* ShellTest::showLogin() {
     main->mnuPassword->trigger();
     pump();
-    return app->forms().Loaded<frmPass>();
+    frmPass* dlg = app->forms().Loaded<frmPass>();
+    // On a real display the window manager activates it a little later.
+    if (dlg) QTest::qWaitFor([&] { return QApplication::activeWindow() == dlg; }, 500);
+    return dlg;
 }
 
 void ShellTest::typeLogin(frmPass* dlg, const QString& name, const QString& password) {

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <functional>
 #include <vector>
@@ -25,7 +26,12 @@ protected:
     void unlock() {
         typeLogin(showLogin(), "kp", "pos");
         ASSERT_TRUE(unlocked());
-        main->activateWindow();  // the clerk goes back to the main window
+        backToMain();  // the clerk goes back to the main window
+    }
+    void backToMain() {
+        pump();  // the windows just opened have become active first
+        main->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }));
         pump();
     }
     // A letter pressed in the open menu; waits for the menu's animation.
@@ -45,7 +51,10 @@ protected:
 TEST_F(MenuTest, MainWindowStandsMaximisedWithTheLogo) {
     EXPECT_EQ(main->windowTitle(), "Menu Utama");
     EXPECT_TRUE(main->isVisible());
-    EXPECT_TRUE(main->isMaximized());
+    // Maximised; on an X display without window manager it fills the screen.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return main->isMaximized() || main->frameGeometry() == main->screen()->availableGeometry();
+    }));
     EXPECT_EQ(app->forms().mainWindow(), main);
     EXPECT_EQ(QApplication::activeWindow(), main);
     EXPECT_EQ(app->forms().Loaded<frmPass>(), nullptr);  // the login opens only from its menu
@@ -148,8 +157,7 @@ TEST_F(MenuTest, AccessKeysOpenTheirWindowsOnceUnlocked) {
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->parentWidget(), main);
-        main->activateWindow();
-        pump();
+        backToMain();
     }
     altKey(main, 'T');
     choose('L');
@@ -207,8 +215,7 @@ TEST_F(MenuTest, PasswordShowsTheLoginWithoutOwner) {
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->parentWidget(), nullptr);
     EXPECT_TRUE(dlg->isVisible());
-    main->activateWindow();
-    pump();
+    backToMain();
     EXPECT_EQ(showLogin(), dlg);  // open behind the main window: to the front
     EXPECT_TRUE(dlg->isVisible());
 }
@@ -218,8 +225,7 @@ TEST_F(MenuTest, KeluarEndsTheProgramAtOnce) {
     main->mnuDataPengiriman->trigger();
     pump();
     ASSERT_NE(app->forms().Loaded<frmData>(), nullptr);
-    main->activateWindow();
-    pump();
+    backToMain();
     altKey(main, 'L');
     choose('K');
     EXPECT_EQ(ends, 1);
