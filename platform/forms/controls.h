@@ -118,6 +118,11 @@ public:
     // A date given as text in the short-date form; throws data::Error when
     // the text is no date.
     void setValue(const QString& shortDateText);
+
+protected:
+    // Tab leaves the picker as it leaves any control: the day, month and year
+    // are stepped with the arrow keys, not with Tab.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 };
 
 }  // namespace forms
