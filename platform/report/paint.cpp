@@ -20,15 +20,15 @@ constexpr double kTwipsPerInch = 1440.0;
 class FontCache {
 public:
     struct Entry {
-        const FontSpec* spec;
+        const FontSpec* fs;
         QFont font;
         QFontMetricsF metrics;
     };
-    const Entry& get(const FontSpec* spec) {
+    const Entry& get(const FontSpec* fs) {
         for (const Entry& e : entries_)
-            if (e.spec == spec || *e.spec == *spec) return e;
-        QFont f = twipsFont(*spec);
-        entries_.push_back({spec, f, QFontMetricsF(f)});
+            if (e.fs == fs || *e.fs == *fs) return e;
+        QFont f = twipsFont(*fs);
+        entries_.push_back({fs, f, QFontMetricsF(f)});
         return entries_.back();
     }
 
@@ -71,11 +71,11 @@ void paintText(QPainter* p, const PlacedBox& b, FontCache& fonts) {
 
 }  // namespace
 
-QFont twipsFont(const FontSpec& spec) {
+QFont twipsFont(const FontSpec& fs) {
     installFontSubstitutes();
-    QFont f(spec.family);
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.points * 20.0))));
-    f.setWeight(static_cast<QFont::Weight>(spec.weight));
+    QFont f(fs.family);
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(fs.points * 20.0))));
+    f.setWeight(static_cast<QFont::Weight>(fs.weight));
     // Outline metrics, so that the page measures the same on every device.
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(true);

@@ -15,7 +15,7 @@ class QPainter;
 namespace report {
 
 // The Qt font of a layout font, sized in twips (the painting coordinates).
-QFont twipsFont(const FontSpec& spec);
+QFont twipsFont(const FontSpec& fs);
 
 // Paints one page with the paper's top-left corner at the painter's origin,
 // mapping twips to the device's units through the painter's transform (on

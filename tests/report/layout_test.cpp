@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Both, Layouts, ::testing::ValuesIn(kLayouts),
 // The families the layouts name print in their metric look-alikes here.
 TEST(Fonts, ResolveToLookAlikes) {
     const struct {
-        FontSpec spec;
+        FontSpec fs;
         QStringList families;
         bool bold;
     } cases[] = {
@@ -187,12 +187,12 @@ TEST(Fonts, ResolveToLookAlikes) {
         {{"Bookman Old Style", 12, 600}, {"Bookman Old Style", "URW Bookman"}, true},
     };
     for (const auto& c : cases) {
-        const QFontInfo info(report::twipsFont(c.spec));
+        const QFontInfo info(report::twipsFont(c.fs));
         const QString family = info.family().section(QStringLiteral(" ["), 0, 0);  // without its foundry
-        EXPECT_TRUE(c.families.contains(family)) << c.spec.family.toStdString() << " -> "
+        EXPECT_TRUE(c.families.contains(family)) << c.fs.family.toStdString() << " -> "
                                                          << info.family().toStdString();
-        EXPECT_EQ(info.weight() >= 600, c.bold) << c.spec.family.toStdString();
-        EXPECT_EQ(info.pixelSize(), qRound(c.spec.points * 20));
+        EXPECT_EQ(info.weight() >= 600, c.bold) << c.fs.family.toStdString();
+        EXPECT_EQ(info.pixelSize(), qRound(c.fs.points * 20));
     }
 }
 
