@@ -71,10 +71,16 @@ PreviewWindow::PreviewWindow(const QString& caption, int clientWidth, int client
     zoom_->setObjectName(QStringLiteral("zoom"));
     for (const auto& z : kZooms) zoom_->addItem(QString::fromLatin1(z.text));
     tools_->addWidget(zoom_);
-    QAction* zoomIn = tools_->addAction(QStringLiteral("+"), this, [this] { view_->zoomIn(); });
+    QAction* zoomIn = tools_->addAction(QStringLiteral("+"), this, [this] {
+        view_->zoomIn();
+        showStepZoom();
+    });
     zoomIn->setShortcut(QKeySequence::ZoomIn);
     zoomIn->setToolTip(QStringLiteral("Zoom in"));
-    QAction* zoomOut = tools_->addAction(QStringLiteral("-"), this, [this] { view_->zoomOut(); });
+    QAction* zoomOut = tools_->addAction(QStringLiteral("-"), this, [this] {
+        view_->zoomOut();
+        showStepZoom();
+    });
     zoomOut->setShortcut(QKeySequence::ZoomOut);
     zoomOut->setToolTip(QStringLiteral("Zoom out"));
     tools_->addSeparator();
@@ -160,6 +166,12 @@ void PreviewWindow::pagesChanged() {
     prev_->setEnabled(cur > 1);
     next_->setEnabled(cur < n);
     last_->setEnabled(cur < n);
+}
+
+void PreviewWindow::showStepZoom() {
+    // A step of + or - is no choice of the list: the box names the factor.
+    zoom_->setPlaceholderText(QStringLiteral("%1%").arg(qRound(view_->zoomFactor() * 100)));
+    zoom_->setCurrentIndex(-1);
 }
 
 void PreviewWindow::zoomChosen(int index) {

@@ -55,6 +55,7 @@ private:
     void paintPreview(QPrinter* printer);
     void pagesChanged();
     void zoomChosen(int index);
+    void showStepZoom();
 
     QPrinter printer_;
     const std::vector<Page>* pages_ = nullptr;

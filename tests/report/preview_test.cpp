@@ -136,6 +136,16 @@ TEST_P(Preview, PagingAndZoom) {
     zoom->setCurrentIndex(hundred);
     emit zoom->activated(hundred);
     EXPECT_DOUBLE_EQ(w->zoomFactor(), 1.0);
+
+    // A step of "+" is no preset: the box names the factor it reached.
+    QAction* plus = nullptr;
+    for (QAction* a : w->findChildren<QAction*>())
+        if (a->text() == "+") plus = a;
+    ASSERT_NE(plus, nullptr);
+    plus->trigger();
+    EXPECT_GT(w->zoomFactor(), 1.0);
+    EXPECT_EQ(zoom->currentIndex(), -1);
+    EXPECT_EQ(zoom->placeholderText(), QString("%1%").arg(qRound(w->zoomFactor() * 100)));
 }
 
 TEST_P(Preview, ExportAndPrint) {
