@@ -35,7 +35,7 @@ frmP4::frmP4(forms::AppContext& app, QWidget* owner) : forms::Form(app, owner) {
     connect(cmdBatal, &QPushButton::clicked, this, [this] { cmdBatal_Click(); });
 }
 
-void frmP4::Form_Load() { dtTanggal->setValue(locale::shortDateText(locale::today())); }
+void frmP4::Form_Load() { dtTanggal->setToday(); }
 
 void frmP4::cmdCetak_Click() {
     try {

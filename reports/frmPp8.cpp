@@ -35,7 +35,7 @@ frmPp8::frmPp8(forms::AppContext& app, QWidget* owner) : forms::Form(app, owner)
     connect(cmdKeluar, &QPushButton::clicked, this, [this] { cmdKeluar_Click(); });
 }
 
-void frmPp8::Form_Load() { dtTanggal->setValue(locale::shortDateText(locale::today())); }
+void frmPp8::Form_Load() { dtTanggal->setToday(); }
 
 void frmPp8::cmdCetak_Click() {
     const QDate date = dtTanggal->Value();

@@ -254,6 +254,8 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
     setDate(locale::today());
 }
 
+void DatePicker::setToday() { setValue(locale::shortDateText(locale::today())); }
+
 void DatePicker::setValue(const QString& text) {
     auto d = locale::shortDateFromText(text);
     if (!d) throw data::Error("'" + text.toStdString() + "' is not a date");

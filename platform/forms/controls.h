@@ -118,6 +118,8 @@ public:
     // A date given as text in the short-date form; throws data::Error when
     // the text is no date.
     void setValue(const QString& shortDateText);
+    // Today by the system clock, given as its short-date text.
+    void setToday();
 
 protected:
     // Tab leaves the picker as it leaves any control: the day, month and year

@@ -255,7 +255,7 @@ void frmData::Form_Load() {
     DataGrid1->bind(rscmdData());
     txtNo->bind(rscmdPp8(), 0);
     kolom_mati();
-    dtTanggal->setValue(locale::shortDateText(locale::today()));
+    dtTanggal->setToday();
 }
 
 void frmData::kolom_mati() {
@@ -374,7 +374,7 @@ void frmData::txtKantorTujuan_KeyPress(int keyAscii) {
     if (keyAscii != 13) return;
     // Every shipment walked through the boxes is received today.
     try {
-        dtTanggal->setValue(locale::shortDateText(locale::today()));
+        dtTanggal->setToday();
     } catch (const std::exception& e) {
         forms::ReportError(e);
         return;

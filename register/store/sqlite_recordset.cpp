@@ -554,27 +554,20 @@ void SqliteRecordset::writePending(bool askBoundBoxes) {
 
 // ---- operations
 
-void SqliteRecordset::MoveFirst() {
+void SqliteRecordset::moveToEdge(bool last) {
     writePending();
     if (rowids_.empty()) {
         at_ = At::End;
         place_ = 0;
     } else {
-        goTo(0);
+        goTo(last ? rowids_.size() - 1 : 0);
     }
     notifyCurrentChanged();
 }
 
-void SqliteRecordset::MoveLast() {
-    writePending();
-    if (rowids_.empty()) {
-        at_ = At::End;
-        place_ = 0;
-    } else {
-        goTo(rowids_.size() - 1);
-    }
-    notifyCurrentChanged();
-}
+void SqliteRecordset::MoveFirst() { moveToEdge(false); }
+
+void SqliteRecordset::MoveLast() { moveToEdge(true); }
 
 void SqliteRecordset::MoveTo(std::size_t row) {
     if (row >= rowCount())

@@ -83,6 +83,9 @@ private:
     void dropCached(std::int64_t rowid);
     std::optional<std::size_t> placeOf(std::int64_t rowid) const;
     void goTo(std::size_t place);  // reads the row first: a failed read moves nothing
+    // Move first or last: the pending change is written, then the first
+    // (last) row is current, or the end when there are no rows.
+    void moveToEdge(bool last);
 
     // writing
     void writePending(bool askBoundBoxes = true);
