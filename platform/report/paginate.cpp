@@ -47,10 +47,16 @@ private:
     // A band that does not fit below what the page holds goes to the next
     // page, after its page header; one that fits on no page is placed at
     // the top of a fresh one all the same, so that the report always ends.
+    // A band with nothing to print (the empty report footer, the thin band
+    // under a shipment's line) never opens a page: where it does not fit it
+    // is left out, so no sheet comes out with the headings alone.
     void put(SectionKind k, std::size_t parent = kNoRow) {
-        const int h = layout_.section(k).height;
+        const Section& s = layout_.section(k);
+        const int h = s.height;
         const bool header = k == SectionKind::PageHeader;
-        if (!header && bodyStarted_ && y_ + h > footerTop_) {
+        const bool overflows = !header && bodyStarted_ && y_ + h > footerTop_;
+        if (overflows && s.controls.empty()) return;
+        if (overflows) {
             closePage();
             newPage();
             put(SectionKind::PageHeader);

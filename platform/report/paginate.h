@@ -39,7 +39,8 @@ struct Page {
 // per parent row its group header, one detail band per child row and the
 // group footer, the page footer at the bottom of every page, the report
 // footer once at the end. A page takes as many bands as fit between the top
-// and bottom margins (above the page footer). The pages point into the
+// and bottom margins (above the page footer); a band with no control that
+// does not fit is left out rather than open a page. The pages point into the
 // layout, which must outlive them. Text boxes print their field in the
 // general format of locale 1057. Failures of the rows propagate.
 std::vector<Page> paginate(const Layout& layout, const RowSource& rows);

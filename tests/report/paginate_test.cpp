@@ -133,14 +133,44 @@ TEST(Pages, BreakBetweenTheMargins) {
     }
 }
 
-TEST(Pages, ReportFooterThatDoesNotFitOpensAPage) {
-    // 30 lines fill the first page of the delivery list to 15057 twips;
-    // its 360-twip footer would reach past 15398.
-    const auto layout = reports::drAntarPosLayout();
-    const auto pages = report::paginate(layout, report_fixture::manyShipments(30));
-    ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(kinds(pages[1]), (std::vector<SectionKind>{PH, RF, PF}));
-    EXPECT_EQ(pages[1].bands[1].top, layout.margins.top + 957);
+// A page exactly full: the bands with nothing to print that come after its
+// last line (the empty report footer, the 3-twip band of the last bag row)
+// open no page of their own, and every page holds shipments.
+TEST(Pages, NoPageWithoutAShipment) {
+    struct Case {
+        const char* name;
+        report::Layout layout;
+        std::vector<std::size_t> bags;  // bag rows of each shipment
+        std::vector<std::size_t> linesPerPage;
+    };
+    const auto oneBagEach = [](std::size_t n) { return std::vector<std::size_t>(n, 1); };
+    // 35 shipments with two bag rows among them leave the 36th line's bag
+    // band 2 twips short of room on the first page of the PP-8 list.
+    std::vector<std::size_t> thinBandShort(33, 0);
+    thinBandShort.insert(thinBandShort.end(), {1, 1, 1});
+    const std::vector<Case> cases = {
+        {"delivery list, first page full", reports::drAntarPosLayout(), oneBagEach(30), {30}},
+        {"delivery list, second page full", reports::drAntarPosLayout(), oneBagEach(64), {30, 34}},
+        {"PP-8, first page full", reports::drpp8Layout(), oneBagEach(35), {35}},
+        {"PP-8, second page full", reports::drpp8Layout(), oneBagEach(74), {35, 39}},
+        {"PP-8, bag band short of room", reports::drpp8Layout(), thinBandShort, {36}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Day day;
+        for (std::size_t i = 0; i < c.bags.size(); ++i) day.add(std::to_string(1000001 + i), c.bags[i]);
+        const auto pages = report::paginate(c.layout, day);
+        std::vector<std::size_t> lines;
+        for (const Page& p : pages) {
+            const auto k = kinds(p);
+            lines.push_back(static_cast<std::size_t>(std::count(k.begin(), k.end(), GH)));
+            EXPECT_EQ(k.front(), p.number == 1 ? RH : PH);
+            EXPECT_EQ(std::count(k.begin(), k.end(), PH), 1);
+            EXPECT_LE(p.bands[p.bands.size() - 2].top + p.bands[p.bands.size() - 2].section->height,
+                      footerTop(c.layout));
+        }
+        EXPECT_EQ(lines, c.linesPerPage);
+    }
 }
 
 // A day without shipments still prints its headers.
