@@ -2,7 +2,8 @@
 // of pp8 as children, narrowed by a filter, for the two printed reports.
 //
 // Its own read-only SQLite handle on master.mdb, opened on first use and kept
-// for the run (a failed opening is tried again at the next use). Nothing is
+// for the run (a failed opening is tried again at the next use, and a file
+// removed or replaced meanwhile is let go for the one there now). Nothing is
 // ever written through it. Each filter reads the rows afresh, so a report
 // always lists the shipments stored at the moment it is asked for.
 #pragma once
@@ -15,9 +16,7 @@
 
 #include "platform/data/value.h"
 #include "platform/report/rows.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "register/store/sqlite_db.h"
 
 namespace reports {
 
@@ -37,7 +36,6 @@ struct ReportRow {
 class ReportRecordset : public report::RowSource {
 public:
     ReportRecordset() = default;
-    ~ReportRecordset() override;
     ReportRecordset(const ReportRecordset&) = delete;
     ReportRecordset& operator=(const ReportRecordset&) = delete;
 
@@ -61,21 +59,16 @@ public:
 
 private:
     friend class DeAntarPos;
-    void attach(sqlite3* db, std::string path);
+    void attach(store::sqlite::Db* db);
     void detach() noexcept;
     sqlite3_stmt* statement(int field);
-    data::Error readFailure(const std::string& cause) const;
+    std::string readWhat() const;
 
-    sqlite3* db_ = nullptr;
-    std::string path_;
-    std::map<int, sqlite3_stmt*> statements_;
+    store::sqlite::Db* db_ = nullptr;
+    std::map<int, store::sqlite::Statement> statements_;
     std::string filter_;
     std::vector<ReportRow> rows_;
 };
-
-// A criterion in the store's form: the field, "=", the value between
-// apostrophes with an apostrophe inside written twice.
-std::string Criterion(const std::string& field, const std::string& value);
 
 class DeAntarPos {
 public:
@@ -88,8 +81,8 @@ public:
     struct Connection {
         std::string name;
         std::string connectionString;
-        int connectionTimeout = 15;  // seconds
-        int commandTimeout = 30;     // seconds: the busy time-out of the handle
+        int connectionTimeout = 15;  // seconds: the wait for a lock at opening
+        int commandTimeout = 30;     // seconds: the wait for a lock of each command
     };
     struct Command {
         std::string name;
@@ -97,7 +90,6 @@ public:
     };
 
     explicit DeAntarPos(const std::string& databaseFolder);
-    ~DeAntarPos();
     DeAntarPos(const DeAntarPos&) = delete;
     DeAntarPos& operator=(const DeAntarPos&) = delete;
 
@@ -108,14 +100,16 @@ public:
     // Opens the connection on first use (data::Error naming the file when it
     // cannot be opened or holds no shipment tables).
     ReportRecordset& rscmdData();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return db_.isOpen(); }
+    // Shorter waits for a lock (tests).
+    void setTimeouts(store::Timeouts t) { db_.setTimeouts(t); }
 
 private:
     void open();
     std::string name_ = "deAntarPos";
     Connection connection1_;
     Command cmdData_;
-    sqlite3* db_ = nullptr;
+    store::sqlite::Db db_;
     ReportRecordset rs_;
 };
 

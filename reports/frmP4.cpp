@@ -1,6 +1,7 @@
 #include "reports/frmP4.h"
 
 #include "platform/locale/locale.h"
+#include "register/store/store.h"
 #include "reports/deAntarPos.h"
 #include "reports/layouts.h"
 
@@ -40,7 +41,7 @@ void frmP4::Form_Load() { dtTanggal->setToday(); }
 void frmP4::cmdCetak_Click() {
     try {
         auto& rs = app().get<reports::DeAntarPos>().rscmdData();
-        rs.Filter(reports::Criterion("Tgl_Terima", locale::shortDateText(dtTanggal->Value()).toStdString()));
+        rs.Filter(store::Criterion("Tgl_Terima", locale::shortDateText(dtTanggal->Value()).toStdString()));
         reports::ShowDrAntarPos(app(), rs);
     } catch (const std::exception& e) {
         forms::ReportError(e);

@@ -1,6 +1,7 @@
 #include "reports/frmPp8.h"
 
 #include "platform/locale/locale.h"
+#include "register/store/store.h"
 #include "reports/deAntarPos.h"
 #include "reports/layouts.h"
 
@@ -41,7 +42,7 @@ void frmPp8::cmdCetak_Click() {
     const QDate date = dtTanggal->Value();
     try {
         auto& rs = app().get<reports::DeAntarPos>().rscmdData();
-        rs.Filter(reports::Criterion("Tgl_terima", locale::shortDateText(date).toStdString()));
+        rs.Filter(store::Criterion("Tgl_terima", locale::shortDateText(date).toStdString()));
         reports::ShowDrpp8(app(), rs);
     } catch (const std::exception& e) {
         forms::ReportError(e);

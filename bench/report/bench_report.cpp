@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
         reports::ReportRecordset& rs = de.rscmdData();
         const double openMs = msSince(t);
         const std::string criterion =
-            reports::Criterion("Tgl_Terima", locale::shortDateText(locale::toQDate(kDay)).toStdString());
+            store::Criterion("Tgl_Terima", locale::shortDateText(locale::toQDate(kDay)).toStdString());
         const double filterMs = bestOf(5, [&] { rs.Filter(criterion); });
         std::printf("rows of the day: raw join %zu rows %.1f ms; deAntarPos Filter %zu rows %.1f ms"
                     " (%.2fx, target <= 2x); connection opened in %.1f ms\n",

@@ -1,5 +1,7 @@
 #include "platform/forms/form.h"
 
+#include "platform/data/value.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
@@ -91,6 +93,18 @@ void AppContext::EndProgram() {
         UnbindAll(w);
         w->hide();
     }
+    // The store tells what it could not write; the clerk learns it here,
+    // before the program is gone.
+    std::string unwritten;
+    for (auto it = services_.rbegin(); it != services_.rend(); ++it) {
+        if (!it->closing) continue;
+        try {
+            it->closing->closeAtEnd();
+        } catch (const std::exception& e) {
+            unwritten += (unwritten.empty() ? "" : "\n\n") + std::string(e.what());
+        }
+    }
+    if (!unwritten.empty()) ReportError(data::Error(unwritten));
     releaseServices();
     if (quit_)
         quit_();

@@ -21,6 +21,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/data/closing.h"
 #include "platform/forms/msgbox.h"
 
 namespace forms {
@@ -125,8 +126,9 @@ public:
     template <class T>
     T* find() const;
 
-    // Ends the program at once: no window is asked; services are released
-    // (pending edits written, new rows dropped) and the event loop quits.
+    // Ends the program at once: no window is asked; services are closed
+    // (pending edits tried once, new rows dropped), what could not be written
+    // is told in one message box, and the event loop quits.
     void EndProgram();
     bool ended() const { return ended_; }
     // Tests replace the final quit of the event loop.
@@ -139,6 +141,7 @@ private:
     struct Slot {
         std::type_index type;
         std::shared_ptr<void> ptr;
+        data::ClosedAtEnd* closing = nullptr;
     };
     QString databaseFolder_;
     Registry registry_;
@@ -156,12 +159,15 @@ T* AppContext::find() const {
 
 template <class T>
 void AppContext::put(std::unique_ptr<T> service) {
+    data::ClosedAtEnd* closing = nullptr;
+    if constexpr (std::is_base_of_v<data::ClosedAtEnd, T>) closing = service.get();
     for (auto& s : services_)
         if (s.type == std::type_index(typeid(T))) {
             s.ptr = std::shared_ptr<T>(std::move(service));
+            s.closing = closing;
             return;
         }
-    services_.push_back({std::type_index(typeid(T)), std::shared_ptr<T>(std::move(service))});
+    services_.push_back({std::type_index(typeid(T)), std::shared_ptr<T>(std::move(service)), closing});
 }
 
 template <class T>

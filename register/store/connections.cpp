@@ -12,40 +12,54 @@ std::vector<std::string> fieldsOf(const std::string& table) {
 }  // namespace
 
 DataEnvironment::DataEnvironment(std::string name, std::string commandName, std::string table,
-                                 std::string connectionString)
+                                 const std::string& databaseFolder)
     : name_(std::move(name)), commandName_(std::move(commandName)), table_(std::move(table)),
-      connectionString_(std::move(connectionString)) {}
+      file_(databaseFile(databaseFolder)), connectionString_(editingConnectionString(databaseFolder)) {}
 
-DataEnvironment::~DataEnvironment() { close(); }
+DataEnvironment::~DataEnvironment() = default;
 
 data::Recordset& DataEnvironment::recordset() {
-    if (!rs_)
-        rs_ = std::make_unique<SqliteRecordset>(table_, fieldsOf(table_),
-                                                dataSourceOf(connectionString_), busyTimeoutMs_);
+    if (!rs_) rs_ = std::make_unique<SqliteRecordset>(table_, fieldsOf(table_), file_, timeouts_);
     // A failed opening leaves nothing open; this use tries again.
-    static_cast<SqliteRecordset&>(*rs_).open();
+    rs_->open();
     return *rs_;
 }
 
-bool DataEnvironment::isOpen() const {
-    return rs_ && static_cast<const SqliteRecordset&>(*rs_).isOpen();
+bool DataEnvironment::isOpen() const { return rs_ && rs_->isOpen(); }
+
+void DataEnvironment::setTimeouts(Timeouts t) {
+    timeouts_ = t;
+    if (rs_) rs_->setTimeouts(t);
 }
 
-void DataEnvironment::setBusyTimeout(int ms) {
-    busyTimeoutMs_ = ms;
-    if (rs_) static_cast<SqliteRecordset&>(*rs_).setBusyTimeout(ms);
-}
-
-void DataEnvironment::close() noexcept {
+void DataEnvironment::close() {
     // The recordset object stays, so bound controls that outlive the
     // connection still point at something.
-    if (rs_) static_cast<SqliteRecordset&>(*rs_).closeForExit();
+    if (rs_) rs_->closeForExit();
 }
 
-DeMasterData::DeMasterData(const std::string& folder)
-    : DataEnvironment("deMasterData", "cmdData", "data", editingConnectionString(folder)) {}
+DeMasterData::DeMasterData(const std::string& folder) : DataEnvironment("deMasterData", "cmdData", "data", folder) {}
 
-DePp8::DePp8(const std::string& folder)
-    : DataEnvironment("dePp8", "cmdPp8", "pp8", editingConnectionString(folder)) {}
+DePp8::DePp8(const std::string& folder) : DataEnvironment("dePp8", "cmdPp8", "pp8", folder) {}
+
+Connections::~Connections() {
+    try {
+        closeAtEnd();
+    } catch (const data::Error&) {
+        // nobody is left to tell
+    }
+}
+
+void Connections::closeAtEnd() {
+    std::string failures;
+    for (DataEnvironment* de : std::initializer_list<DataEnvironment*>{&deMasterData, &dePp8}) {
+        try {
+            de->close();
+        } catch (const data::Error& e) {
+            failures += (failures.empty() ? "" : "\n\n") + std::string(e.what());
+        }
+    }
+    if (!failures.empty()) throw data::Error(failures);
+}
 
 }  // namespace store

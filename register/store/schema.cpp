@@ -61,20 +61,21 @@ void createDatabase(const std::string& path) {
     sqlite3_close(db);
 }
 
-std::string editingConnectionString(const std::string& folder) {
-    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-           (std::filesystem::path(folder) / "master.mdb").string() + ";Persist Security Info=False;";
+std::string databaseFile(const std::string& folder) {
+    return (std::filesystem::path(folder) / "master.mdb").string();
 }
 
-std::string dataSourceOf(const std::string& cs) {
-    static const std::string key = "data source=";
-    std::string lower = cs;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    auto at = lower.find(key);
-    if (at == std::string::npos) return {};
-    at += key.size();
-    auto end = cs.find(';', at);
-    return cs.substr(at, end == std::string::npos ? std::string::npos : end - at);
+std::string editingConnectionString(const std::string& folder) {
+    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + databaseFile(folder) + ";Persist Security Info=False;";
+}
+
+std::string Criterion(const std::string& field, const std::string& value) {
+    std::string c = field + "='";
+    for (char ch : value) {
+        c += ch;
+        if (ch == '\'') c += '\'';
+    }
+    return c + "'";
 }
 
 }  // namespace store

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/closing.h"
 #include "platform/data/recordset.h"
 
 namespace store {
+
+class SqliteRecordset;
 
 // The 19 fields of a shipment record and the 2 of a bag assignment, in order.
 const std::vector<std::string>& dataFields();
@@ -21,16 +24,29 @@ const std::vector<std::string>& pp8Fields();
 // (data::Error) when the file exists already; never overwrites.
 void createDatabase(const std::string& path);
 
+// master.mdb in the database location, whatever characters the folder's
+// name holds.
+std::string databaseFile(const std::string& databaseFolder);
 // "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<folder>/master.mdb;Persist Security Info=False;"
 std::string editingConnectionString(const std::string& databaseFolder);
-// The file named by the Data Source= part of a connection string.
-std::string dataSourceOf(const std::string& connectionString);
+
+// A criterion in the store's form: the field, "=", the value between
+// apostrophes with an apostrophe inside written twice.
+std::string Criterion(const std::string& field, const std::string& value);
+
+// How long a connection waits for another program's lock, in milliseconds:
+// the connection time-out (15 s) at opening, the command time-out (30 s)
+// for each command after it.
+struct Timeouts {
+    int connectionMs = 15000;
+    int commandMs = 30000;
+};
 
 // One named connection with one command over one table and its recordset.
 class DataEnvironment {
 public:
     DataEnvironment(std::string name, std::string commandName, std::string table,
-                    std::string connectionString);
+                    const std::string& databaseFolder);
     ~DataEnvironment();
     DataEnvironment(const DataEnvironment&) = delete;
     DataEnvironment& operator=(const DataEnvironment&) = delete;
@@ -44,18 +60,17 @@ public:
     data::Recordset& recordset();
     bool isOpen() const;
 
-    // How long a write waits for another program's lock before it fails
-    // (the command time-out, 30 s).
-    void setBusyTimeout(int milliseconds);
+    void setTimeouts(Timeouts t);
+    const Timeouts& timeouts() const { return timeouts_; }
 
-    // Program end: a pending edit is written, a pending new row dropped.
-    // Failures are swallowed: there is nobody left to tell.
-    void close() noexcept;
+    // Program end: a pending edit is tried once, a pending new row dropped,
+    // and the file let go. Throws data::Error naming what was not written.
+    void close();
 
 private:
-    std::string name_, commandName_, table_, connectionString_;
-    std::unique_ptr<data::Recordset> rs_;
-    int busyTimeoutMs_ = 30000;
+    std::string name_, commandName_, table_, file_, connectionString_;
+    std::unique_ptr<SqliteRecordset> rs_;
+    Timeouts timeouts_;
 };
 
 // deMasterData: command cmdData over table data.
@@ -73,14 +88,15 @@ public:
 };
 
 // Both editing connections of a run, created together and opened lazily.
-struct Connections {
+struct Connections : data::ClosedAtEnd {
     explicit Connections(const std::string& databaseFolder)
         : deMasterData(databaseFolder), dePp8(databaseFolder) {}
-    ~Connections() { close(); }
-    void close() noexcept {
-        deMasterData.close();
-        dePp8.close();
-    }
+    // Released without closeAtEnd (a test, a failed start): the same once,
+    // with nobody left to tell.
+    ~Connections() override;
+    // Both connections, each tried once; throws data::Error naming every
+    // change that was not written.
+    void closeAtEnd() override;
     DeMasterData deMasterData;
     DePp8 dePp8;
 };

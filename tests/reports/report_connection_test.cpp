@@ -20,7 +20,7 @@ namespace {
 std::string dateText(int y, int m, int d) { return locale::shortDateText(QDate(y, m, d)).toStdString(); }
 
 std::string onDate(const std::string& field, int y, int m, int d) {
-    return reports::Criterion(field, dateText(y, m, d));
+    return store::Criterion(field, dateText(y, m, d));
 }
 
 // The text of the data::Error that f throws; "<none>" when it throws none.
@@ -170,7 +170,7 @@ TEST_F(ReportConnection, OtherFieldsCompareExactlyAndApostrophesAreDoubled) {
     auto& rs = de.rscmdData();
     rs.Filter("No_Pengiriman='O''NEIL1'");
     EXPECT_EQ(numbers(rs), std::vector<std::string>{"O'NEIL1"});
-    rs.Filter(reports::Criterion("no_pengiriman", "o'neil1"));
+    rs.Filter(store::Criterion("no_pengiriman", "o'neil1"));
     EXPECT_EQ(numbers(rs), std::vector<std::string>{"o'neil1"});
     rs.Filter(" No_Pengiriman = 'O''NEIL1' ");
     EXPECT_EQ(numbers(rs), std::vector<std::string>{"O'NEIL1"});

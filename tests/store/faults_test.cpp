@@ -199,7 +199,7 @@ TEST(StoreFaults, AFailedOpeningNamesFileAndCauseAndIsTriedAgain) {
         std::string folder = db.folder().toStdString();
         c.breakIt(db, folder);
         store::DeMasterData de(folder);
-        de.setBusyTimeout(200);
+        de.setTimeouts({200, 200});
         const std::string msg = messageOf([&] { de.rscmdData(); });
         EXPECT_TRUE(contains(msg, folder)) << msg;
         EXPECT_TRUE(contains(msg, c.cause)) << msg;
@@ -220,7 +220,7 @@ protected:
     void SetUp() override {
         installShim();
         db.addShipment("1000001", "2026-01-02", {{1, "old"}});
-        de.setBusyTimeout(200);
+        de.setTimeouts({200, 200});
         rs = &de.rscmdData();
     }
     Rows file() const { return db.query("SELECT rowid, No_Pengiriman, No_Loket FROM data"); }
@@ -259,7 +259,7 @@ TEST_F(WriteFaults, LockedPastTheTimeOut) {
         TempDb fresh;
         fresh.addShipment("1000001", "2026-01-02", {{1, "old"}});
         store::DeMasterData conn(fresh.folder().toStdString());
-        conn.setBusyTimeout(200);
+        conn.setTimeouts({200, 200});
         Recordset& r = conn.rscmdData();
         c.setUp(r);
         const auto place = r.position();

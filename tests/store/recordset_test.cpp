@@ -49,7 +49,6 @@ TEST(ConnectionString, NamesTheFileInTheDatabaseFolder) {
     EXPECT_EQ(cs,
               "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/srv/loket/master.mdb;Persist Security "
               "Info=False;");
-    EXPECT_EQ(store::dataSourceOf(cs), "/srv/loket/master.mdb");
     store::DeMasterData de("/srv/loket");
     EXPECT_EQ(de.name(), "deMasterData");
     EXPECT_EQ(de.commandName(), "cmdData");
@@ -424,7 +423,7 @@ TEST_F(StoreTest, CancelNewDropsTheNewRowOnly) {
 }
 
 // Program end: a pending edit is written, a pending new row is dropped, and
-// a write that fails then is swallowed.
+// a write that fails then is tried once and named in the failure.
 TEST_F(StoreTest, ClosingWritesAPendingEditAndDropsAPendingNewRow) {
     db.addShipment("1000001");
     data().SetField(18, data::text("K1"));
@@ -438,7 +437,16 @@ TEST_F(StoreTest, ClosingWritesAPendingEditAndDropsAPendingNewRow) {
 
     store::DeMasterData other(folder());
     other.rscmdData().SetField(4, data::text("no date"));
-    EXPECT_NO_THROW(other.close());
+    try {
+        other.close();
+        ADD_FAILURE() << "the unwritten change is not reported";
+    } catch (const data::Error& e) {
+        const std::string msg = e.what();
+        EXPECT_NE(msg.find("without writing the change to the row No_Pengiriman \"1000001\""), std::string::npos) << msg;
+        EXPECT_NE(msg.find("Tgl_Terima \"no date\""), std::string::npos) << msg;
+    }
+    EXPECT_FALSE(other.isOpen());
+    EXPECT_NO_THROW(other.close()) << "nothing is left to try again";
     EXPECT_EQ(fileField(0, "Tgl_Terima"), "2026-01-02");
 }
 
