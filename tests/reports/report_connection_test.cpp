@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 
 #include "platform/locale/locale.h"
 #include "register/store/store.h"
@@ -269,4 +270,32 @@ TEST(ReportConnectionFile, FileWithoutShipmentTablesIsRefusedAndLeftAsItIs) {
         std::ifstream in(path, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content);
     }
+}
+
+// The clerk may only read the file and its folder: both reports' rows are
+// read, from this process as from the entry window's.
+TEST(ReportConnectionFile, ReadOnlyFileInReadOnlyFolderIsRead) {
+    TempDb db;
+    db.addShipment("P000001", "2026-03-04");
+    db.addBag("P000001", "K1");
+    const std::string folder = db.folder().toStdString();
+    chmod(db.path().c_str(), 0444);
+    chmod(folder.c_str(), 0555);
+    const std::string failures = testing_support::runAsClerk(folder, [&]() -> std::string {
+        try {
+            DeAntarPos de(folder);
+            std::string f;
+            for (const char* field : {"Tgl_Terima", "Tgl_terima"}) {
+                de.rscmdData().Filter(onDate(field, 2026, 3, 4));
+                if (numbers(de.rscmdData()) != std::vector<std::string>{"P000001"}) f += "rows not read; ";
+            }
+            store::DeMasterData entry(folder);
+            if (entry.rscmdData().rowCount() != 1) f += "entry connection read no row; ";
+            return f;
+        } catch (const data::Error& e) {
+            return e.what();
+        }
+    });
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(failures, "");
 }

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@ namespace {
 using data::Recordset;
 using Rows = std::vector<std::vector<std::string>>;
 using testing_support::TempDb;
+using testing_support::runAsClerk;
 
 // ---- a disk that can be made full: every connection of this program goes
 // through this pass-through layer, whose writes fail while diskFull is set.
@@ -306,35 +309,6 @@ TEST_F(WriteFaults, DiskFull) {
     }
 }
 
-// Runs the scenario as an ordinary user: file permissions do not hold for
-// the administrator. Gives the scenario's failures, "" when it went well.
-std::string runAsClerk(const std::string& folder, const std::function<std::string()>& scenario) {
-    if (geteuid() != 0) return scenario();
-    const uid_t nobody = 65534;
-    for (const auto& e : fs::recursive_directory_iterator(folder))
-        if (chown(e.path().c_str(), nobody, nobody) != 0) return "chown failed";
-    if (chown(folder.c_str(), nobody, nobody) != 0) return "chown failed";
-    int fds[2];
-    if (pipe(fds) != 0) return "no pipe";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        std::string out = (setgid(nobody) == 0 && setuid(nobody) == 0) ? scenario() : "setuid failed";
-        if (write(fds[1], out.data(), out.size()) < 0) _exit(2);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string out;
-    char buf[512];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status)) return "the scenario crashed";
-    return out;
-}
-
 TEST_F(WriteFaults, ReadOnlyFileAndLaterWritable) {
     const std::string folder = db.folder().toStdString();
     const std::string path = db.path();
@@ -359,6 +333,133 @@ TEST_F(WriteFaults, ReadOnlyFileAndLaterWritable) {
     EXPECT_EQ(failures, "");
     EXPECT_EQ(file(), (Rows{{"1", "1000001", "new"}}));
     integrityOk();
+}
+
+}  // namespace
+
+namespace {
+
+// The file taken away while the program runs: removed, or another file put
+// in its place. No write is confirmed into the old file, and the next use
+// opens the one at the location.
+TEST(MovedFile, WriteFailsNamingTheCauseAndTheNextLandsInTheFileThere) {
+    struct Case {
+        const char* name;
+        std::function<void(TempDb&, const std::string& aside)> takeAway;
+        const char* cause;
+    };
+    const std::vector<Case> cases = {
+        {"removed", [](TempDb& db, const std::string& aside) { fs::rename(db.path(), aside); },
+         "the file was removed while the program ran"},
+        {"replaced",
+         [](TempDb& db, const std::string& aside) {
+             fs::rename(db.path(), aside);
+             const std::string other = db.folder().toStdString() + "/other.mdb";
+             store::createDatabase(other);
+             fs::rename(other, db.path());
+         },
+         "another file was put in its place"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDb db;
+        db.addShipment("1000001");
+        const std::string aside = db.folder().toStdString() + "/kept.mdb";
+        store::DeMasterData de(db.folder().toStdString());
+        Recordset& rs = de.rscmdData();
+        c.takeAway(db, aside);
+
+        rs.AddNew();
+        rs.SetField(0, data::text("1000002"));
+        const std::string msg = messageOf([&] { rs.Update(); });
+        EXPECT_TRUE(contains(msg, c.cause)) << msg;
+        EXPECT_TRUE(contains(msg, db.path())) << msg;
+        EXPECT_EQ(rs.pending(), Recordset::Pending::NewRow);
+
+        // The file put back: the same save lands in it.
+        fs::remove(db.path());
+        fs::rename(aside, db.path());
+        EXPECT_NO_THROW(rs.Update());
+        EXPECT_EQ(db.query("SELECT No_Pengiriman FROM data"), (Rows{{"1000001"}, {"1000002"}}));
+    }
+}
+
+// Opening waits the connection time-out for a lock, each command after it
+// the command time-out; each failure names the time-out it waited.
+TEST(TimeOuts, OpeningWaitsTheConnectionTimeOutCommandsTheCommandTimeOut) {
+    EXPECT_EQ(store::DeMasterData("/srv/loket").timeouts().connectionMs, 15000);
+    EXPECT_EQ(store::DePp8("/srv/loket").timeouts().commandMs, 30000);
+
+    TempDb db;
+    db.addShipment("1000001");
+    store::DeMasterData de(db.folder().toStdString());
+    de.setTimeouts({300, 700});
+    {
+        RawDb locker(db.path());
+        ASSERT_EQ(locker.exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"), SQLITE_OK);
+        const std::string msg = messageOf([&] { de.rscmdData(); });
+        EXPECT_TRUE(contains(msg, "stayed locked past the time-out of 300 ms")) << msg;
+    }
+    Recordset& rs = de.rscmdData();
+    RawDb writer(db.path());
+    ASSERT_EQ(writer.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    rs.SetField(1, data::text("x"));
+    const std::string msg = messageOf([&] { rs.Update(); });
+    EXPECT_TRUE(contains(msg, "stayed locked past the time-out of 700 ms")) << msg;
+    writer.exec("ROLLBACK");
+}
+
+// A database location whose folder name holds ";" and "=": the connection
+// string keeps its form, and the file in that folder is the one used.
+TEST(Location, FolderNameWithSemicolonAndEquals) {
+    QTemporaryDir parent;
+    const std::string folder = parent.path().toStdString() + "/loket;2=b";
+    fs::create_directory(folder);
+    store::createDatabase(folder + "/master.mdb");
+    store::DeMasterData de(folder);
+    EXPECT_EQ(de.connectionString(),
+              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder + "/master.mdb;Persist Security Info=False;");
+    Recordset& rs = de.rscmdData();
+    rs.AddNew();
+    rs.SetField(0, data::text("1000001"));
+    rs.Update();
+    de.close();
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(parent.path().toStdString()))
+        names.push_back(fs::relative(e.path(), parent.path().toStdString()).string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"loket;2=b", "loket;2=b/master.mdb"}));
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2((folder + "/master.mdb").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    EXPECT_EQ(sqlite3_exec(raw, "SELECT 1 FROM data WHERE No_Pengiriman='1000001'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+}
+
+// The clerk may only read the folder and the file: the rows are read, a
+// write names the read-only folder.
+TEST(ReadOnlyFolder, RowsAreReadAndAWriteNamesTheFolder) {
+    TempDb db;
+    db.addShipment("1000001", "2026-01-02", {{1, "old"}});
+    const std::string folder = db.folder().toStdString();
+    chmod(db.path().c_str(), 0444);
+    chmod(folder.c_str(), 0555);
+    const std::string failures = runAsClerk(folder, [&]() -> std::string {
+        std::string f;
+        store::DeMasterData conn(folder);
+        try {
+            Recordset& r = conn.rscmdData();
+            if (r.Field(1) != data::Value(std::string("old"))) f += "row not read; ";
+            r.SetField(1, data::text("new"));
+            const std::string msg = messageOf([&] { r.Update(); });
+            if (!contains(msg, "the folder " + folder + " is read-only")) f += "message: " + msg + "; ";
+        } catch (const data::Error& e) {
+            f += e.what();
+        }
+        return f;
+    });
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(failures, "");
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include "tests/support/support.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -145,6 +151,35 @@ void enter(QWidget* w) {
 void altKey(QWidget* window, char letter) {
     QTest::keyClick(window, letter, Qt::AltModifier);
     pump(250);
+}
+
+// Runs the scenario as an ordinary user: file permissions do not hold for
+// the administrator. Gives the scenario's failures, "" when it went well.
+std::string runAsClerk(const std::string& folder, const std::function<std::string()>& scenario) {
+    if (geteuid() != 0) return scenario();
+    const uid_t nobody = 65534;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        if (chown(e.path().c_str(), nobody, nobody) != 0) return "chown failed";
+    if (chown(folder.c_str(), nobody, nobody) != 0) return "chown failed";
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::string out = (setgid(nobody) == 0 && setuid(nobody) == 0) ? scenario() : "setuid failed";
+        if (write(fds[1], out.data(), out.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status)) return "the scenario crashed";
+    return out;
 }
 
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,10 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Runs the scenario as an ordinary user when run as the administrator (for
+// whom file permissions do not hold); gives what the scenario returns.
+std::string runAsClerk(const std::string& folder, const std::function<std::string()>& scenario);
 
 // Lets queued events run (deferred deletes included) for about ms.
 void pump(int ms = 0);
