@@ -10,8 +10,6 @@ namespace resources {
 inline const char* const kOfficeLine = "KANTOR POS WETANKARSA 45571";
 // The origin office of every new shipment.
 inline const char* const kOriginOffice = "Wetankarsa";
-// The application title, borne by message boxes without a title of their own.
-inline const char* const kAppTitle = "prjTarvo";
 
 // The organisation's logo, 547 x 372 pixels.
 QImage Logo();

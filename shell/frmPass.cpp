@@ -1,5 +1,7 @@
 #include "shell/frmPass.h"
 
+#include <limits>
+
 #include "platform/forms/controls.h"
 #include "platform/forms/msgbox.h"
 #include "shell/frmMenuUTama.h"
@@ -29,6 +31,8 @@ constexpr int kEnter = 13;
 // Both boxes show every character as "*" and keep input methods out, so that
 // nothing typed is ever shown or offered as a completion.
 void masked(QLineEdit* box) {
+    // No length limit of its own: a configured login of any length fits.
+    box->setMaxLength(std::numeric_limits<int>::max());
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet("lineedit-password-character: 42");
     box->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
@@ -95,15 +99,11 @@ void frmPass::txtpass_KeyPress(int keyAscii) {
     if (keyAscii == kEnter) cmdOk->setFocus();
 }
 
-// The name is compared first, whole and case-sensitively; the password is
-// only checked, against its stored hash, when the name matched.
+// One "salah" for a wrong name and a wrong password alike, after the same
+// work: the password's hash is verified either way.
 void frmPass::cmdOk_Click() {
     const Settings* settings = app().find<Settings>();
-    if (!settings || !settings->nameMatches(txtNama->text())) {
-        refused();
-        return;
-    }
-    if (!settings->passwordMatches(txtpass->text())) {
+    if (!settings || !settings->checkLogin(txtNama->text(), txtpass->text())) {
         refused();
         return;
     }

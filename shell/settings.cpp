@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -159,8 +160,30 @@ bool Settings::passwordMatches(const QString& password) const {
     return ok;
 }
 
+bool Settings::checkLogin(const QString& name, const QString& password) const {
+    const bool nameOk = name == userName_;
+    const bool passwordOk = passwordMatches(password);
+    return nameOk && passwordOk;
+}
+
+QString Settings::loginTextFault(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+            return QStringLiteral("it holds the control character U+%1 at place %2")
+                .arg(static_cast<int>(c), 4, 16, QLatin1Char('0'))
+                .arg(i + 1);
+    }
+    return {};
+}
+
 void Settings::setLogin(const QString& name, const QString& password) {
     if (name.isEmpty()) throw SettingsError("The user name must not be empty.");
+    for (const auto& [what, text] : {std::pair{"user name", &name}, std::pair{"password", &password}})
+        if (const QString fault = loginTextFault(*text); !fault.isEmpty())
+            throw SettingsError(QStringLiteral("The %1 cannot be typed into the login dialog: %2.")
+                                    .arg(QLatin1String(what), fault)
+                                    .toStdString());
     const QString hash = hashPassword(password);
     write(databaseLocation_, name, hash);
     userName_ = name;

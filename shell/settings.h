@@ -36,23 +36,25 @@ public:
     const QString& databaseLocation() const { return databaseLocation_; }
     const QString& userName() const { return userName_; }
 
-    // The two steps of the login test: the whole name, exact and
-    // case-sensitive; the password against the stored hash.
-    bool nameMatches(const QString& name) const { return name == userName_; }
-    bool passwordMatches(const QString& password) const;
-    // Both; the password is only looked at when the name matched.
-    bool checkLogin(const QString& name, const QString& password) const {
-        return nameMatches(name) && passwordMatches(password);
-    }
+    // The login test: the whole name, exact and case-sensitive, and the
+    // password against the stored hash. The hash is verified whatever the
+    // name, so that the time of the answer does not tell which was wrong.
+    bool checkLogin(const QString& name, const QString& password) const;
+
+    // Why the login dialog could not take this name or password (a control
+    // character, which a one-line box cannot hold); empty when it can.
+    static QString loginTextFault(const QString& text);
 
     // Replaces the accepted login and rewrites the file (mode 0600). Throws
-    // SettingsError for an empty name or when the file cannot be written.
+    // SettingsError for an empty name, a text the login dialog could not
+    // take, or when the file cannot be written.
     void setLogin(const QString& name, const QString& password);
 
     // An Argon2id hash of password in libsodium's string form.
     static QString hashPassword(const QString& password);
 
 private:
+    bool passwordMatches(const QString& password) const;
     void load();
     void writeDefaults();
     // Writes the given keys into the file, readable by its owner only.

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringDecoder>
 #include <QStringList>
 #include <cstdio>
 #include <iostream>
@@ -95,6 +96,15 @@ int initDb(Settings* settings, const QStringList& args) {
     return 0;
 }
 
+// The typed bytes as text; nullopt when they are no UTF-8, which the login
+// dialog could never match.
+std::optional<QString> utf8(const std::string& bytes) {
+    QStringDecoder decode(QStringDecoder::Utf8);
+    QString text = decode(QByteArray::fromStdString(bytes));
+    if (decode.hasError()) return std::nullopt;
+    return text;
+}
+
 int setLogin(Settings& settings) {
     const bool terminal = isatty(STDIN_FILENO);
     const auto name = ask("User name: ", false, terminal);
@@ -105,7 +115,10 @@ int setLogin(Settings& settings) {
         const auto again = ask("Password again: ", true, terminal);
         if (!again || *again != *password) return fail("the two passwords differ; the login is unchanged");
     }
-    settings.setLogin(QString::fromStdString(*name), QString::fromStdString(*password));
+    const auto nameText = utf8(*name);
+    const auto passwordText = utf8(*password);
+    if (!nameText || !passwordText) return fail("the login is not UTF-8 text; the login is unchanged");
+    settings.setLogin(*nameText, *passwordText);
     std::printf("Login changed in %s\n", QDir::toNativeSeparators(settings.file()).toStdString().c_str());
     return 0;
 }

@@ -2,9 +2,12 @@
 // when hidden or closed.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <limits>
 #include <vector>
 
 #include "tests/shell/fixture.h"
@@ -51,7 +54,7 @@ TEST_F(LoginTest, DialogAsItOpens) {
         EXPECT_FALSE(box->testAttribute(Qt::WA_InputMethodEnabled));
         EXPECT_TRUE(box->inputMethodHints() & Qt::ImhHiddenText);
         EXPECT_TRUE(box->inputMethodHints() & Qt::ImhSensitiveData);
-        EXPECT_EQ(box->maxLength(), 32767);  // no limit of its own
+        EXPECT_EQ(box->maxLength(), std::numeric_limits<int>::max());  // no limit of its own
     }
     for (QPushButton* b : {dlg->cmdOk, dlg->cmdKeluar}) EXPECT_FALSE(b->isDefault());
 
@@ -228,6 +231,53 @@ TEST_F(LoginTest, ChangedLoginIsTheOneAccepted) {
     EXPECT_TRUE(locked());
     typeLogin(dlg, "ab", "xyz");
     EXPECT_TRUE(unlocked());
+}
+
+// A long login set by the administration tool is taken whole when pasted into
+// the boxes, and one character less is refused.
+TEST_F(LoginTest, LongLoginSetByTheToolUnlocksWhenPastedWhole) {
+    QString name, password;
+    for (int i = 0; i < 40000; ++i) {
+        name += QChar(u'a' + i % 26);
+        password += QChar(u'0' + i % 10);
+    }
+    QProcess admin;
+    admin.start(TARVO_ADMIN_BIN, {"--config", settingsFile, "set-login"});
+    ASSERT_TRUE(admin.waitForStarted());
+    admin.write((name + "\n" + password + "\n").toUtf8());
+    admin.closeWriteChannel();
+    ASSERT_TRUE(admin.waitForFinished(60000));
+    ASSERT_EQ(admin.exitCode(), 0) << admin.readAllStandardError().constData();
+    app->put(std::make_unique<Settings>(settingsFile));
+
+    struct Case {
+        const char* what;
+        QString name, password;
+        bool unlocks;
+    } cases[] = {
+        {"name one character short", name.chopped(1), password, false},
+        {"password one character short", name, password.chopped(1), false},
+        {"both whole", name, password, true},
+    };
+    frmPass* dlg = showLogin();
+    for (const Case& c : cases) {
+        const std::size_t before = boxes.count();
+        for (auto [box, text] : {std::pair{dlg->txtNama, c.name}, std::pair{dlg->txtpass, c.password}}) {
+            box->clear();
+            box->setFocus();
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(box->text().size(), text.size()) << c.what;
+        }
+        click(dlg->cmdOk);
+        if (c.unlocks) {
+            EXPECT_EQ(boxes.count(), before) << c.what << ": " << boxes.prompts();
+            EXPECT_TRUE(unlocked()) << c.what;
+        } else {
+            expectRefused(c.what, before);
+            EXPECT_TRUE(locked()) << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -186,6 +186,10 @@ TEST_F(AdminTest, SetLoginRefusesWhatItCannotUse) {
         {"no password", {"set-login"}, "ab\n"},
         {"empty password", {"set-login"}, "ab\n\n"},
         {"password on the command line", {"set-login", "ab", "xyz"}, ""},
+        // What the one-line boxes of the login dialog could never hold.
+        {"tab in the name", {"set-login"}, "a\tb\nxyz\n"},
+        {"control character in the password", {"set-login"}, "ab\nx\x01y\n"},
+        {"password not UTF-8", {"set-login"}, "ab\n\xff\xfe\n"},
         {"unknown command", {"drop-db"}, ""},
         {"no command", {}, ""},
     };
