@@ -46,6 +46,7 @@ public:
     void Update() override;
     void Delete() override;
     void CancelNew() override;
+    void CancelEdit() override;
 
     int fieldCount() const override { return static_cast<int>(fields_.size()); }
     std::string fieldName(int pos) const override;
