@@ -59,6 +59,9 @@ public:
     // Drops a pending new row without writing it; the position becomes the
     // end. Does nothing unless a new row is pending.
     virtual void CancelNew() = 0;
+    // Drops a pending edit without writing it; the row stays current and
+    // shows its stored values again. Does nothing unless an edit is pending.
+    virtual void CancelEdit() = 0;
 
     // Shape and rows, for grids.
     virtual int fieldCount() const = 0;

@@ -165,8 +165,32 @@ void RecordsetModel::rowsChanged(data::Recordset&) { refresh(); }
 
 // ---- grid
 
+namespace {
+// The focus arriving in the grid (by Tab or from code) chooses no row: the
+// table view would make its first line current, which is a move.
+class GridView : public QTableView {
+public:
+    GridView(QWidget* parent, std::function<void(bool)> arriving)
+        : QTableView(parent), arriving_(std::move(arriving)) {}
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        arriving_(true);
+        QTableView::focusInEvent(e);
+        arriving_(false);
+    }
+
+private:
+    std::function<void(bool)> arriving_;
+};
+}  // namespace
+
 DataGrid::DataGrid(QWidget* parent)
-    : QWidget(parent), caption_(new QLabel(this)), view_(new QTableView(this)),
+    : QWidget(parent), caption_(new QLabel(this)),
+      view_(new GridView(this, [this](bool arriving) {
+          marking_ = arriving;
+          if (!arriving) markCurrent();
+      })),
       model_(new RecordsetModel(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -190,6 +214,9 @@ DataGrid::DataGrid(QWidget* parent)
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 4);
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->horizontalHeader()->setDefaultSectionSize(Px(1500));
+    // Headings keep the plain face whatever line is marked.
+    view_->horizontalHeader()->setHighlightSections(false);
+    view_->verticalHeader()->setHighlightSections(false);
     setFocusProxy(view_);
     setFocusPolicy(Qt::StrongFocus);
 

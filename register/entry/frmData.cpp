@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <string>
 
 #include "platform/locale/locale.h"
@@ -56,6 +57,16 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption) {
 }
 
 QString fieldName(int pos) { return QString::fromStdString(store::dataFields().at(pos)); }
+
+// A turn of the mouse wheel over the service-type box is no pick: it would
+// step through the list and count as one.
+class NoWheel : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Wheel; }
+};
 
 }  // namespace
 
@@ -226,6 +237,21 @@ frmData::frmData(forms::AppContext& app, QWidget* owner) : forms::Form(app, owne
     cmdUpdate->raise();
     txtNo->raise();
 
+    using namespace shipment;
+    entryBoxes_ = {
+        {No_Loket, txtNoLoket},       {Kantor_Asal, txtKantorAsal},   {Kantor_Tujuan, txtKantorTujuan},
+        {.field = Tgl_Terima, .date = dtTanggal},
+        {Nm_Pengirim, txtNamaPeng},   {Alm_Asal, txtAlamatPeng},      {Kode_Pos1, txtKodePosPeng},
+        {Kota_Asal, txtKotaPeng},     {Tlp1, txtTelpPeng},            {Nm_Penerima, txtNamaPen},
+        {Alm_Tujuan, txtAlamatPen},   {Kode_pos2, txtKodePosPen},     {Kota_Tujuan, txtKotaPen},
+        {Tlp2, txtTelpPen},           {.field = Jns_Paket, .service = cboJenisPaket},
+        {Berat, txtBerat},            {Biaya, txtBiaya}};
+    // A stored value of any length is shown and kept whole.
+    for (const EntryBox& box : entryBoxes_)
+        if (box.text) box.text->setMaxLength(std::numeric_limits<int>::max());
+    cboJenisPaket->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    cboJenisPaket->installEventFilter(new NoWheel(cboJenisPaket));
+
     forms::OnKeyPress(txtNoPengiriman, [this](int k) { txtNoPengiriman_KeyPress(k); });
     forms::OnKeyPress(txtNoLoket, [this](int k) { txtNoLoket_KeyPress(k); });
     forms::OnKeyPress(txtKantorAsal, [this](int k) { txtKantorAsal_KeyPress(k); });
@@ -277,59 +303,51 @@ void frmData::kolom_hidup() {
 }
 
 void frmData::data_kosong() {
-    for (QLineEdit* box : {txtNoLoket, txtKantorAsal, txtKantorTujuan, txtNamaPeng, txtAlamatPeng,
-                           txtKodePosPeng, txtKotaPeng, txtTelpPeng, txtNamaPen, txtAlamatPen,
-                           txtKodePosPen, txtKotaPen, txtTelpPen, txtBerat, txtBiaya})
-        box->setText(QString());
+    for (const EntryBox& box : entryBoxes_)
+        if (box.text) box.text->setText(QString());
 }
 
 bool frmData::isidata() {
-    try {
+    return attempt([this] {
         data::Recordset& rs = rscmdData();
-        for (int pos = 1; pos <= 17; ++pos) {
-            const data::Value v = rs.Field(pos);
-            if (pos == 4) {
-                if (const auto* d = std::get_if<data::Date>(&v); d && d->valid()) {
-                    dtTanggal->setValue(locale::toQDate(*d));
-                    continue;
-                }
-                const auto* s = std::get_if<std::string>(&v);
-                const auto d = s ? locale::shortDateFromText(QString::fromStdString(*s)) : std::nullopt;
-                if (!d)
-                    throw data::Error("Type mismatch: the receipt date (" + fieldName(pos).toStdString() +
-                                      ") of this shipment is no date");
-                dtTanggal->setValue(*d);
-                continue;
-            }
-            const auto t = locale::defaultText(v);
-            if (!t)
-                throw data::Error("Invalid use of Null: the field " + fieldName(pos).toStdString() +
-                                  " of this shipment has no value");
-            switch (pos) {
-                case 1: txtNoLoket->setText(*t); break;
-                case 2: txtKantorAsal->setText(*t); break;
-                case 3: txtKantorTujuan->setText(*t); break;
-                case 5: txtNamaPeng->setText(*t); break;
-                case 6: txtAlamatPeng->setText(*t); break;
-                case 7: txtKodePosPeng->setText(*t); break;
-                case 8: txtKotaPeng->setText(*t); break;
-                case 9: txtTelpPeng->setText(*t); break;
-                case 10: txtNamaPen->setText(*t); break;
-                case 11: txtAlamatPen->setText(*t); break;
-                case 12: txtKodePosPen->setText(*t); break;
-                case 13: txtKotaPen->setText(*t); break;
-                case 14: txtTelpPen->setText(*t); break;
-                // Only the text: no pick, so the number box keeps the looked-up number.
-                case 15: cboJenisPaket->setEditText(*t); break;
-                case 16: txtBerat->setText(*t); break;
-                case 17: txtBiaya->setText(*t); break;
-            }
+        for (const EntryBox& box : entryBoxes_) fillBox(box, rs.Field(box.field));
+    });
+}
+
+void frmData::fillBox(const EntryBox& box, const data::Value& v) {
+    if (box.date) {
+        if (const auto* d = std::get_if<data::Date>(&v); d && d->valid()) {
+            box.date->setValue(locale::toQDate(*d));
+            return;
         }
-    } catch (const std::exception& e) {
-        forms::ReportError(e);
-        return false;
+        const auto* s = std::get_if<std::string>(&v);
+        const auto d = s ? locale::shortDateFromText(QString::fromStdString(*s)) : std::nullopt;
+        if (!d)
+            throw data::Error("Type mismatch: the receipt date (" + fieldName(box.field).toStdString() +
+                              ") of this shipment is no date");
+        box.date->setValue(*d);
+        return;
     }
-    return true;
+    const auto t = locale::defaultText(v);
+    if (!t)
+        throw data::Error("Invalid use of Null: the field " + fieldName(box.field).toStdString() +
+                          " of this shipment has no value");
+    // Only the text: no pick, so the number box keeps the looked-up number.
+    if (box.service)
+        box.service->setEditText(*t);
+    else
+        box.text->setText(*t);
+}
+
+QString frmData::boxText(const EntryBox& box) {
+    if (box.date) return box.date->Value().toString(Qt::ISODate);
+    if (box.service) return box.service->currentText();
+    return box.text->text();
+}
+
+data::Value frmData::boxValue(const EntryBox& box) {
+    if (box.date) return data::Value{locale::fromQDate(box.date->Value())};
+    return data::text(boxText(box).toStdString());
 }
 
 void frmData::cboJenisPaket_Click() {
@@ -373,12 +391,7 @@ void frmData::txtBiaya_KeyPress(int keyAscii) {
 void frmData::txtKantorTujuan_KeyPress(int keyAscii) {
     if (keyAscii != 13) return;
     // Every shipment walked through the boxes is received today.
-    try {
-        dtTanggal->setToday();
-    } catch (const std::exception& e) {
-        forms::ReportError(e);
-        return;
-    }
+    if (!attempt([this] { dtTanggal->setToday(); })) return;
     dtTanggal->setEnabled(false);
     txtNamaPeng->setFocus();
 }

@@ -3,19 +3,35 @@
 #pragma once
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
 #include <cstddef>
+#include <exception>
 #include <optional>
+#include <vector>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 
+#include "platform/data/value.h"
+#include "platform/forms/msgbox.h"
+
 namespace data {
 class Recordset;
 }
+
+namespace shipment {
+// The fields of a shipment record by their position in table data.
+enum Field : int {
+    No_Pengiriman, No_Loket,   Kantor_Asal, Kantor_Tujuan, Tgl_Terima,
+    Nm_Pengirim,   Alm_Asal,   Kode_Pos1,   Kota_Asal,     Tlp1,
+    Nm_Penerima,   Alm_Tujuan, Kode_pos2,   Kota_Tujuan,   Tlp2,
+    Jns_Paket,     Berat,      Biaya,       Jns_Pembayaran,
+};
+}  // namespace shipment
 
 class frmData : public forms::Form {
     Q_OBJECT
@@ -106,20 +122,77 @@ protected:
     void aboutToUnload() override;
 
 private:
+    // One box of the entry and the field it shows and stores: a text box,
+    // the service-type box or the receipt date.
+    struct EntryBox {
+        shipment::Field field;
+        QLineEdit* text = nullptr;
+        QComboBox* service = nullptr;
+        forms::DatePicker* date = nullptr;
+    };
+
+    // The looked-up shipment: the row that a found lookup or the save left
+    // current, kept as its place in rscmdData with its number. "&Ubah",
+    // "&Update" and "&Hapus" act on it alone, whatever moved the cursor since
+    // (a grid click, the arrow keys): they return to that place, and refuse
+    // when the row there is no longer that shipment.
+    struct LookedUp {
+        std::size_t place;
+        data::Value number;
+    };
+
+    // Runs one step that may fail (the store, a conversion); a failure is
+    // shown with its own text, and false tells the handler to go no further.
+    template <class Step>
+    static bool attempt(Step&& step) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception& e) {
+            forms::ReportError(e);
+            return false;
+        }
+    }
+
     data::Recordset& rscmdData();
     data::Recordset& rscmdPp8();
-    // Ends a new-shipment entry that is under way; a bag row begun in it and
-    // not saved is dropped.
+
+    static QString boxText(const EntryBox& box);
+    static data::Value boxValue(const EntryBox& box);
+    // Puts a stored value into its box; throws when it cannot be shown there.
+    static void fillBox(const EntryBox& box, const data::Value& v);
+
+    // The current data row becomes the looked-up shipment, and the boxes'
+    // texts the ones a later "&Update" compares with.
+    void rememberShipment();
+    void rememberFilled();
+    data::Recordset& returnToShipment();
+    // The boxes the clerk changed since they were filled, into the looked-up
+    // row, then its update; a refused write leaves the row as it was.
+    void writeChangedBoxes();
+
+    // Ends a new-shipment entry that is under way; a bag row begun in it for
+    // a shipment that was not stored is removed.
     void endNewEntry();
+    void dropBagRow(std::size_t place, const QString& number);
+    // The stored shipment's bag row: begun where it is not, given the bag
+    // number 0 and written; then the hand-over to the bag window.
+    void completeSave();
+    // A new pp8 row carrying the number in txtNo; its place on rscmdPp8.
+    std::optional<std::size_t> beginBagRow();
+
+    std::vector<EntryBox> entryBoxes_;  // positions 1 to 17, in order
+    std::optional<LookedUp> shipment_;
+    std::vector<QString> filled_;  // each box's text when it was filled
 
     bool newEntry_ = false;
     bool bagBegun_ = false;
-
-    // Place of the bag row begun in this entry on rscmdPp8: the bag window may
-    // move the cursor off it before the save, which must still complete it.
+    // Place of the bag row begun in this entry on rscmdPp8, and the number it
+    // carries: the bag window may move the cursor off it before the save,
+    // which must still complete it.
     std::optional<std::size_t> bagPlace_;
-    // The entry boxes into positions 1 to 17 of the current data row.
-    void writeEntryFields(data::Recordset& rs);
-    // A new pp8 row carrying the number in txtNo; its place on rscmdPp8.
-    std::optional<std::size_t> beginBagRow();
+    QString bagNumber_;
+    // The number of a shipment stored by the save whose bag row is not yet
+    // written: the next "&Simpan" writes it.
+    std::optional<QString> bagDue_;
 };

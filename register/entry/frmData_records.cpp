@@ -45,18 +45,17 @@ void frmData::txtNoPengiriman_KeyPress(int keyAscii) {
     }
 
     bool found = false;
-    try {
-        data::Recordset& shipments = rscmdData();
-        shipments.MoveFirst();
-        shipments.Find(numberCriterion(number));
-        found = !shipments.Eof();
-    } catch (const std::exception& e) {
-        forms::ReportError(e);
+    if (!attempt([&] {
+            data::Recordset& shipments = rscmdData();
+            shipments.MoveFirst();
+            shipments.Find(numberCriterion(number));
+            found = !shipments.Eof();
+        }))
         return;
-    }
 
     // Whatever the outcome, the shipment being entered so far is given up.
     endNewEntry();
+    shipment_.reset();
 
     if (!found) {
         forms::MsgBox(QStringLiteral("Data belum ada, silahkan kita lanjutkan ??"));
@@ -67,7 +66,16 @@ void frmData::txtNoPengiriman_KeyPress(int keyAscii) {
         return;
     }
 
-    if (!isidata()) return;
+    if (!isidata()) {
+        // No shipment is shown: the boxes would hold parts of two of them.
+        data_kosong();
+        cboJenisPaket->setEditText(QString());
+        attempt([this] { dtTanggal->setToday(); });
+        cmdRubah->setEnabled(false);
+        cmdHapus->setEnabled(false);
+        return;
+    }
+    if (!attempt([this] { rememberShipment(); })) return;
     cmdRubah->setEnabled(true);
     cmdHapus->setEnabled(true);
 }
@@ -80,15 +88,11 @@ void frmData::cmdRubah_Click() {
 }
 
 void frmData::cmdUpdate_Click() {
-    try {
-        data::Recordset& shipments = rscmdData();
-        // With no current row there is nothing to change; Update then writes
-        // nothing and change mode still ends.
-        if (shipments.position()) writeEntryFields(shipments);
-        shipments.Update();
-    } catch (const std::exception& e) {
-        forms::ReportError(e);
-        return;
+    // Without a looked-up shipment there is nothing to change; change mode
+    // still ends.
+    if (shipment_) {
+        if (!attempt([this] { writeChangedBoxes(); })) return;
+        rememberFilled();
     }
     kolom_mati();
     DataGrid1->Refresh();
@@ -101,37 +105,31 @@ void frmData::cmdHapus_Click() {
     data::Recordset* shipments = nullptr;
     data::Recordset* bags = nullptr;
     bool bagFound = false;
-    try {
-        shipments = &rscmdData();
-        // The number of the row about to be deleted, not the box's text, which
-        // the clerk may have changed since the lookup: both deletions must
-        // reach the same shipment.
-        const std::optional<QString> number = locale::defaultText(shipments->Field(0));
-        bags = &rscmdPp8();
-        bags->MoveFirst();
-        // A shipment without a number has no bag row of its own.
-        if (number) {
-            bags->Find(numberCriterion(*number));
-            bagFound = !bags->Eof();
-        }
-    } catch (const std::exception& e) {
-        forms::ReportError(e);
+    if (!attempt([&] {
+            shipments = &returnToShipment();
+            const std::optional<QString> number = locale::defaultText(shipments->Field(shipment::No_Pengiriman));
+            bags = &rscmdPp8();
+            bags->MoveFirst();
+            // A shipment without a number has no bag row of its own.
+            if (number) {
+                bags->Find(numberCriterion(*number));
+                bagFound = !bags->Eof();
+            }
+        }))
         return;
-    }
 
     if (forms::MsgBox(QStringLiteral("Anda yakin Akan menghapus ??"), forms::vbOKCancel | forms::vbQuestion,
                       QStringLiteral("Penghapusan")) != forms::vbOK)
         return;
 
-    try {
-        shipments->Delete();
-        if (bagFound) bags->Delete();
-        shipments->MoveFirst();
-        bags->MoveFirst();
-    } catch (const std::exception& e) {
-        forms::ReportError(e);
+    if (!attempt([&] {
+            shipments->Delete();
+            shipment_.reset();
+            if (bagFound) bags->Delete();
+            shipments->MoveFirst();
+            bags->MoveFirst();
+        }))
         return;
-    }
     cboJenisPaket->setEnabled(true);
     cboJenisPaket->setFocus();
     data_kosong();
@@ -139,17 +137,58 @@ void frmData::cmdHapus_Click() {
     cmdHapus->setEnabled(false);
 }
 
+void frmData::rememberShipment() {
+    data::Recordset& shipments = rscmdData();
+    shipment_ = LookedUp{shipments.position().value(), shipments.Field(shipment::No_Pengiriman)};
+    rememberFilled();
+}
+
+void frmData::rememberFilled() {
+    filled_.clear();
+    for (const EntryBox& box : entryBoxes_) filled_.push_back(boxText(box));
+}
+
+data::Recordset& frmData::returnToShipment() {
+    data::Recordset& shipments = rscmdData();
+    if (!shipment_) throw data::Error("No shipment is looked up: look its number up first.");
+    const std::size_t place = shipment_->place;
+    if (place >= shipments.rowCount() || shipments.valueAt(place, shipment::No_Pengiriman) != shipment_->number)
+        throw data::Error("The shipment " + locale::defaultText(shipment_->number).value_or(QString()).toStdString() +
+                          " is no longer in table data: look it up again.");
+    if (shipments.position() != place) shipments.MoveTo(place);
+    return shipments;
+}
+
+void frmData::writeChangedBoxes() {
+    data::Recordset& shipments = returnToShipment();
+    // What was pending on the row before the click (a bag number from the bag
+    // window) is kept pending when the file refuses the write.
+    std::vector<data::Value> before;
+    if (shipments.pending() == data::Recordset::Pending::Edit)
+        for (int pos = 0; pos < shipments.fieldCount(); ++pos) before.push_back(shipments.Field(pos));
+    try {
+        for (std::size_t i = 0; i < entryBoxes_.size(); ++i)
+            if (boxText(entryBoxes_[i]) != filled_.at(i))
+                shipments.SetField(entryBoxes_[i].field, boxValue(entryBoxes_[i]));
+        shipments.Update();
+    } catch (...) {
+        try {
+            shipments.CancelEdit();
+            for (int pos = 0; pos < static_cast<int>(before.size()); ++pos)
+                if (shipments.Field(pos) != before[pos]) shipments.SetField(pos, before[pos]);
+        } catch (const std::exception&) {
+            // the refusal itself is what the clerk is told
+        }
+        throw;
+    }
+}
+
 // ---- saving a new shipment
 
 void frmData::txtNoLoket_KeyPress(int keyAscii) {
     if (keyAscii != 13) return;
     if (newEntry_ && !bagBegun_) {
-        try {
-            bagPlace_ = beginBagRow();
-        } catch (const std::exception& e) {
-            forms::ReportError(e);
-            return;
-        }
+        if (!attempt([this] { bagPlace_ = beginBagRow(); })) return;
         bagBegun_ = true;
     }
     txtKantorAsal->setText(QString::fromUtf8(resources::kOriginOffice));
@@ -159,66 +198,87 @@ void frmData::txtNoLoket_KeyPress(int keyAscii) {
 
 void frmData::txtKantorAsal_KeyPress(int keyAscii) {
     if (keyAscii != 13) return;
-    try {
-        rscmdPp8().Update();
-    } catch (const std::exception& e) {
-        forms::ReportError(e);
-        return;
-    }
+    if (!attempt([this] { rscmdPp8().Update(); })) return;
     txtKantorTujuan->setFocus();
 }
 
 void frmData::cmdSimpan_Click() {
+    // The shipment is stored already and only its bag row is missing.
+    if (bagDue_) {
+        completeSave();
+        return;
+    }
     // Outside a new-shipment entry (change mode, a found shipment, after a
     // save) there is nothing to store.
     if (!newEntry_) return;
     const QString number = txtNoPengiriman->text();
     if (!numberComplete(number)) return;
 
+    // A second row under a stored number could never be looked up.
     data::Recordset* shipments = nullptr;
-    try {
-        shipments = &rscmdData();
-        shipments->AddNew();
-    } catch (const std::exception& e) {
-        forms::ReportError(e);
+    bool taken = false;
+    if (!attempt([&] {
+            shipments = &rscmdData();
+            shipments->MoveFirst();
+            shipments->Find(numberCriterion(number));
+            taken = !shipments->Eof();
+        }))
+        return;
+    if (taken) {
+        forms::MsgBox(QStringLiteral("Data sudah ada."), forms::vbOKOnly | forms::vbInformation,
+                      QStringLiteral("Pesan"));
         return;
     }
-    try {
-        shipments->SetField(0, textOf(number));
-        writeEntryFields(*shipments);
-        shipments->Update();
-    } catch (const std::exception& e) {
-        // Nothing of the shipment is stored, and the half-made row must not be
-        // written by a later move: the clerk corrects and saves again.
-        try {
-            shipments->CancelNew();
-        } catch (const std::exception&) {
-        }
-        forms::ReportError(e);
+
+    if (!attempt([&] {
+            shipments->AddNew();
+            try {
+                shipments->SetField(shipment::No_Pengiriman, textOf(number));
+                for (const EntryBox& box : entryBoxes_) shipments->SetField(box.field, boxValue(box));
+                shipments->Update();
+            } catch (...) {
+                // Nothing of the shipment is stored, and the half-made row must
+                // not be written by a later move: the clerk corrects and saves
+                // again.
+                try {
+                    shipments->CancelNew();
+                } catch (const std::exception&) {
+                }
+                throw;
+            }
+        }))
         return;
-    }
 
     // The shipment is stored: this entry is over, whatever follows.
-    const bool begun = bagBegun_;
-    const std::optional<std::size_t> place = bagPlace_;
     newEntry_ = false;
-    bagBegun_ = false;
-    bagPlace_.reset();
+    bagDue_ = number;
+    attempt([this] { rememberShipment(); });
+    completeSave();
+}
 
+void frmData::completeSave() {
+    const QString number = *bagDue_;
     try {
         data::Recordset& bags = rscmdPp8();
-        if (!begun)
-            beginBagRow();
-        else if (place && *place < bags.rowCount() && bags.position() != place)
-            bags.MoveTo(*place);  // the bag window moved off it meanwhile
+        if (!bagBegun_) {
+            bagPlace_ = beginBagRow();
+            bagBegun_ = true;
+        } else if (bagPlace_ && *bagPlace_ < bags.rowCount() && bags.position() != bagPlace_) {
+            bags.MoveTo(*bagPlace_);  // the bag window moved off it meanwhile
+        }
         // The bag row carries the number the shipment was stored under.
         txtNo->setText(number);
         bags.SetField(1, data::Value{std::int64_t{0}});
         bags.Update();
     } catch (const std::exception& e) {
-        forms::ReportError(e);
+        forms::ReportError(data::Error("The shipment " + number.toStdString() +
+                                       " is stored, but its bag row is not: " + e.what() +
+                                       " \"Simpan\" stores the bag row once this is mended."));
         return;
     }
+    bagDue_.reset();
+    bagBegun_ = false;
+    bagPlace_.reset();
 
     kolom_mati();
     DataGrid1->Refresh();
@@ -226,13 +286,8 @@ void frmData::cmdSimpan_Click() {
 
     frmKantung* bagWindow = app().forms().Show<frmKantung>(this);
     if (!bagWindow) return;  // its failure is reported already
-    try {
-        // After the bag window's Load, which moves to the first row.
-        rscmdPp8().MoveLast();
-    } catch (const std::exception& e) {
-        forms::ReportError(e);
-        return;
-    }
+    // After the bag window's Load, which moves to the first row.
+    if (!attempt([this] { rscmdPp8().MoveLast(); })) return;
     bagWindow->txtNo->setEnabled(true);
     bagWindow->txtNo->setText(QString());
 }
@@ -240,39 +295,38 @@ void frmData::cmdSimpan_Click() {
 void frmData::aboutToUnload() { endNewEntry(); }
 
 void frmData::endNewEntry() {
-    const bool begun = newEntry_ && bagBegun_;
+    const bool unsaved = newEntry_ && bagBegun_;
     const std::optional<std::size_t> place = bagPlace_;
     newEntry_ = false;
     bagBegun_ = false;
     bagPlace_.reset();
-    if (!begun) return;
-    try {
-        // A bag row of a shipment that was never stored is dropped while it is
-        // still pending; once the cursor has left it, it has been written.
-        data::Recordset& bags = rscmdPp8();
-        if (bags.pending() == data::Recordset::Pending::NewRow && bags.position() == place)
-            bags.CancelNew();
-    } catch (const std::exception& e) {
-        forms::ReportError(e);
+    // A stored shipment keeps a bag row whose write failed: it stays pending.
+    bagDue_.reset();
+    if (unsaved && place) attempt([&] { dropBagRow(*place, bagNumber_); });
+}
+
+void frmData::dropBagRow(std::size_t place, const QString& number) {
+    data::Recordset& bags = rscmdPp8();
+    if (bags.pending() == data::Recordset::Pending::NewRow && bags.position() == place) {
+        bags.CancelNew();
+        return;
     }
+    // The bag window moved the cursor off the row, which wrote it: it is
+    // deleted from the file, and the cursor goes back where it stood.
+    if (place >= bags.rowCount() || bags.valueAt(place, 0) != textOf(number)) return;
+    const std::optional<std::size_t> was = bags.position();
+    bags.MoveTo(place);
+    bags.Delete();
+    if (was && *was != place)
+        bags.MoveTo(*was > place ? *was - 1 : *was);
+    else
+        bags.MoveFirst();
 }
 
 std::optional<std::size_t> frmData::beginBagRow() {
     data::Recordset& bags = rscmdPp8();
     bags.AddNew();
-    txtNo->setText(txtNoPengiriman->text());
+    bagNumber_ = txtNoPengiriman->text();
+    txtNo->setText(bagNumber_);
     return bags.position();
-}
-
-void frmData::writeEntryFields(data::Recordset& rs) {
-    const QLineEdit* const before[] = {txtNoLoket, txtKantorAsal, txtKantorTujuan};
-    const QLineEdit* const after[] = {txtNamaPeng, txtAlamatPeng, txtKodePosPeng, txtKotaPeng, txtTelpPeng,
-                                      txtNamaPen,  txtAlamatPen,  txtKodePosPen,  txtKotaPen,  txtTelpPen};
-    int pos = 1;
-    for (const QLineEdit* box : before) rs.SetField(pos++, textOf(box->text()));
-    rs.SetField(pos++, data::Value{locale::fromQDate(dtTanggal->Value())});
-    for (const QLineEdit* box : after) rs.SetField(pos++, textOf(box->text()));
-    rs.SetField(pos++, textOf(cboJenisPaket->currentText()));
-    rs.SetField(pos++, textOf(txtBerat->text()));
-    rs.SetField(pos++, textOf(txtBiaya->text()));
 }

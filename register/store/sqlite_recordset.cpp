@@ -277,6 +277,16 @@ void SqliteRecordset::CancelNew() {
     notifyCurrentChanged();
 }
 
+void SqliteRecordset::CancelEdit() {
+    if (pending_ != Pending::Edit) return;
+    const std::vector<bool> dropped = std::exchange(dirty_, {});
+    pending_ = Pending::None;
+    pendingValues_.clear();
+    // Bound boxes and grids show the stored values again.
+    for (std::size_t i = 0; i < dropped.size(); ++i)
+        if (dropped[i]) notifyFieldChanged(static_cast<int>(i));
+}
+
 std::string SqliteRecordset::fieldName(int pos) const {
     requireField(pos);
     return field(pos);

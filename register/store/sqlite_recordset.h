@@ -45,6 +45,7 @@ public:
     void Update() override;
     void Delete() override;
     void CancelNew() override;
+    void CancelEdit() override;
 
     int fieldCount() const override { return static_cast<int>(file_->fields().size()); }
     std::string fieldName(int pos) const override;

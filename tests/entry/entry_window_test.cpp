@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTest>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,7 +73,9 @@ protected:
     frmData* open(QWidget* owner = nullptr) {
         frmData* w = app.forms().Show<frmData>(owner);
         EXPECT_NE(w, nullptr) << boxes.prompts();
-        if (w) EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
         pump();
         return w;
     }
@@ -147,7 +150,10 @@ TEST_F(EntryWindow, ControlsAsDeclared) {
     EXPECT_TRUE(w->cboJenisPaket->isEditable());
     EXPECT_EQ(w->cboJenisPaket->insertPolicy(), QComboBox::NoInsert);
     EXPECT_EQ(w->txtNoPengiriman->maxLength(), 7);
-    for (QLineEdit* b : entryBoxes(w)) EXPECT_EQ(b->maxLength(), 32767) << b->objectName().toStdString();
+    // The entry boxes hold a stored value of any length.
+    for (QLineEdit* b : entryBoxes(w))
+        EXPECT_EQ(b->maxLength(), std::numeric_limits<int>::max()) << b->objectName().toStdString();
+    EXPECT_EQ(w->cboJenisPaket->lineEdit()->maxLength(), std::numeric_limits<int>::max());
 
     const std::pair<QPushButton*, const char*> buttons[] = {
         {w->cmdSimpan, "&Simpan"}, {w->cmdRubah, "&Ubah"},    {w->cmdHapus, "&Hapus"},

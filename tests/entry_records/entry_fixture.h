@@ -5,7 +5,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QTableView>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -154,6 +160,27 @@ protected:
     Rows bagRows() const {
         return db.query("SELECT No_Pengiriman, No_Kantung, typeof(No_Kantung) FROM pp8 ORDER BY rowid");
     }
+    // Every field of a shipment's rows as the file holds it: type and bytes.
+    Rows rowBytes(const std::string& number) const {
+        std::string cols;
+        for (const std::string& f : store::dataFields())
+            cols += (cols.empty() ? "" : ", ") + ("typeof(" + f + "), hex(" + f + ")");
+        return db.query("SELECT " + cols + " FROM data WHERE No_Pengiriman='" + number + "' ORDER BY rowid");
+    }
+
+    // The line of the entry window's grid that shows this shipment number.
+    int gridLine(const QString& number) const {
+        QAbstractItemModel* m = w->DataGrid1->view()->model();
+        for (int row = 0; row < m->rowCount(); ++row)
+            if (m->index(row, 0).data().toString() == number) return row;
+        return -1;
+    }
+    // A click on a line of a grid.
+    static void clickLine(forms::DataGrid* grid, int row) {
+        QTableView* v = grid->view();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(row, 0)).center());
+        testing_support::pump();
+    }
 };
 
 // A trigger that makes the file refuse one kind of write, as a locked or
@@ -161,6 +188,53 @@ protected:
 inline void refuse(const TempDb& db, const std::string& name, const std::string& when) {
     db.exec("CREATE TRIGGER " + name + " " + when + " BEGIN SELECT RAISE(ABORT, '" + name +
             ": the file refuses the change'); END;");
+}
+
+// File permissions bind an ordinary user only, not the administrator: while
+// it lives, the files are the clerk's and the process acts as the clerk.
+class AsClerk {
+public:
+    explicit AsClerk(const QString& folder) {
+        if (geteuid() != 0) return;
+        const uid_t nobody = 65534;
+        for (const auto& e : std::filesystem::directory_iterator(folder.toStdString()))
+            EXPECT_EQ(chown(e.path().c_str(), nobody, nobody), 0);
+        EXPECT_EQ(chown(folder.toLocal8Bit().constData(), nobody, nobody), 0);
+        switched_ = setegid(nobody) == 0 && seteuid(nobody) == 0;
+        EXPECT_TRUE(switched_);
+    }
+    ~AsClerk() {
+        if (!switched_) return;
+        EXPECT_EQ(seteuid(0), 0);
+        EXPECT_EQ(setegid(0), 0);
+    }
+    AsClerk(const AsClerk&) = delete;
+    AsClerk& operator=(const AsClerk&) = delete;
+
+private:
+    bool switched_ = false;
+};
+
+inline void setMode(const std::string& path, mode_t mode) {
+    for (const char* suffix : {"", "-wal", "-shm"}) chmod((path + suffix).c_str(), mode);
+}
+
+// A way to make the file refuse a write, and to take it back; the failure
+// text names it.
+struct Refusal {
+    const char* name;
+    std::function<void()> make, remove;
+    QString says;
+};
+
+// The file made read-only for the clerk (clerk is switched to on first use).
+inline Refusal readOnlyFile(const TempDb& db, std::optional<AsClerk>& clerk) {
+    return {"a read-only file",
+            [&db, &clerk] {
+                if (!clerk) clerk.emplace(db.folder());
+                setMode(db.path(), 0444);
+            },
+            [&db] { setMode(db.path(), 0644); }, QStringLiteral("read-only")};
 }
 
 }  // namespace entry_records

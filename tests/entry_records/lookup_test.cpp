@@ -2,6 +2,10 @@
 // and as the file holds them afterwards.
 #include "tests/entry_records/entry_fixture.h"
 
+#include <QHeaderView>
+#include <QWheelEvent>
+#include <functional>
+
 #include "platform/locale/locale.h"
 
 namespace entry_records {
@@ -148,15 +152,98 @@ TEST_F(Lookup, LookupWritesWhatWasPendingOnTheRowItLeaves) {
     EXPECT_EQ(db.query("SELECT Jns_Pembayaran FROM data ORDER BY rowid"), (Rows{{"17"}, {"<null>"}}));
 }
 
-TEST_F(Lookup, UnconvertibleRowStopsBeforeTheButtons) {
-    db.addShipment("2350001");
-    db.exec("UPDATE data SET Kantor_Tujuan=NULL");
+// A row that isidata cannot show, looked up after a complete one: no
+// shipment is looked up, and no box keeps a value of the one before.
+TEST_F(Lookup, UnconvertibleRowLeavesNoShipmentLookedUp) {
+    addFull(db, "2350001", "a");
+    const struct {
+        const char* number;
+        const char* broken;
+        const char* names;
+    } cases[] = {{"2350002", "UPDATE data SET Kantor_Tujuan=NULL WHERE No_Pengiriman='2350002'", "Kantor_Tujuan"},
+                 {"2350003", "UPDATE data SET Berat=NULL WHERE No_Pengiriman='2350003'", "Berat"},
+                 {"2350004", "UPDATE data SET Tgl_Terima='no date' WHERE No_Pengiriman='2350004'", "Tgl_Terima"}};
+    for (const auto& c : cases) {
+        addFull(db, c.number, "x");
+        db.exec(c.broken);
+    }
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        lookUp(QStringLiteral("2350001"));
+        ASSERT_TRUE(w->cmdHapus->isEnabled());
+        boxes.clear();
+        lookUp(QString::fromLatin1(c.number));
+        ASSERT_EQ(boxes.count(), 1u) << boxes.prompts();
+        EXPECT_EQ(boxes.last().icon(), forms::vbCritical);
+        EXPECT_NE(boxes.last().prompt.indexOf(QLatin1String(c.names)), -1) << boxes.prompts();
+        EXPECT_FALSE(w->cmdRubah->isEnabled());
+        EXPECT_FALSE(w->cmdHapus->isEnabled());
+        for (const QString& t : look().texts) EXPECT_FALSE(t.startsWith(QLatin1Char('a'))) << t.toStdString();
+        EXPECT_EQ(w->dtTanggal->date(), locale::today());
+    }
+}
+
+// The focus arriving in the grid chooses no row; the wheel over the service
+// box is no pick; the headings keep their face whatever line is marked.
+TEST_F(Lookup, GridAndServiceBoxMoveNothingByThemselves) {
+    addFull(db, "2350001", "a");
+    db.addShipment("2350002", "2026-01-02", {{15, "Biasa"}});
+    open();
+    lookUp(QStringLiteral("2350009"));
+    ASSERT_EQ(QApplication::focusWidget(), w->txtNoLoket);
+    QTest::keyClick(w->txtNoLoket, Qt::Key_Tab);
+    pump();
+    ASSERT_EQ(QApplication::focusWidget(), w->DataGrid1->view());
+    EXPECT_TRUE(shipments().Eof());
+    clickLine(w->DataGrid1, 1);
+    ASSERT_EQ(shipments().position(), std::optional<std::size_t>(1));
+    QHeaderView* headings = w->DataGrid1->view()->horizontalHeader();
+    const QImage marked = headings->grab().toImage();
+    w->DataGrid1->view()->selectionModel()->clearSelection();
+    EXPECT_EQ(marked, headings->grab().toImage());
+
+    lookUp(QStringLiteral("2350002"));
+    click(w->cmdRubah);
+    w->txtNoLoket->setFocus();
+    const Look before = look();
+    const QString number = w->txtNoPengiriman->text();
+    QComboBox* service = w->cboJenisPaket;
+    for (const int delta : {120, -120, -120}) {
+        const QPointF at = QPointF(service->rect().center());
+        QWheelEvent turn(at, service->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(service, &turn);
+        pump();
+    }
+    EXPECT_EQ(look(), before) << describe(look());
+    EXPECT_EQ(w->txtNoPengiriman->text(), number);
+}
+
+// Values beyond the toolkit's usual box limit, and bytes that are no UTF-8,
+// come back from a lookup, "&Ubah" and "&Update" as they were stored.
+TEST_F(Lookup, StoredValuesSurviveAnUpdateWhole) {
+    std::string longText;
+    while (longText.size() < 100000) longText += "Jl. Mawar " + std::to_string(longText.size()) + "; ";
+    longText.resize(100000);
+    db.addShipment("2350001", "2026-01-02", {{5, longText}, {9, "0232"}});
+    db.exec("UPDATE data SET Alm_Asal=CAST(X'4AFF6C2EC3' AS TEXT), Kota_Tujuan=CAST(X'80' AS TEXT)");
+    const Rows stored = db.query("SELECT hex(Alm_Asal), hex(Kota_Tujuan) FROM data");
     open();
     lookUp(QStringLiteral("2350001"));
-    ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last().icon(), forms::vbCritical);
-    EXPECT_FALSE(w->cmdRubah->isEnabled());
-    EXPECT_FALSE(w->cmdHapus->isEnabled());
+    EXPECT_EQ(w->txtNamaPeng->text().toStdString(), longText);
+    click(w->cmdRubah);
+    QTest::keyClick(w->txtNamaPeng, Qt::Key_End);
+    keys(w->txtNamaPeng, QStringLiteral("!"));
+    QTest::keyClick(w->txtTelpPeng, Qt::Key_A, Qt::ControlModifier);
+    keys(w->txtTelpPeng, QStringLiteral("0232-9"));
+    click(w->cmdUpdate);
+    EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+    EXPECT_EQ(db.query("SELECT Nm_Pengirim = '" + longText + "!', Tlp1 FROM data"), (Rows{{"1", "0232-9"}}));
+    EXPECT_EQ(db.query("SELECT hex(Alm_Asal), hex(Kota_Tujuan) FROM data"), stored);
+
+    lookUp(QStringLiteral("2350001"));
+    EXPECT_EQ(w->txtNamaPeng->text().size(), 100001);
 }
 
 class ChangeMode : public EntryWindow {
@@ -252,6 +339,83 @@ TEST_F(ChangeMode, SimpanBehindUpdateStoresNothing) {
     EXPECT_EQ(db.count("pp8"), 0u);
     EXPECT_FALSE(bagWindow());
     EXPECT_TRUE(w->cmdUpdate->isVisible());
+}
+
+// On a file the clerk may only read, "&Update" with nothing changed writes
+// nothing, fails nowhere and leaves the connection usable.
+TEST_F(Lookup, UnchangedUpdateOnAReadOnlyFileWritesNothing) {
+    addFull(db, "2350001", "a");
+    addFull(db, "2350002", "b");
+    AsClerk clerk(db.folder());
+    setMode(db.path(), 0444);
+    open();
+    lookUp(QStringLiteral("2350001"));
+    click(w->cmdRubah);
+    click(w->cmdUpdate);
+    EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+    EXPECT_FALSE(w->cmdUpdate->isVisible());
+    EXPECT_EQ(look().fields, Look::Disabled);
+    EXPECT_TRUE(w->cmdRubah->isEnabled());
+    lookUp(QStringLiteral("2350002"));
+    EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+    EXPECT_EQ(w->txtNamaPeng->text(), QStringLiteral("b5"));
+    setMode(db.path(), 0644);
+}
+
+// A refused "&Update" leaves nothing of its edit on the connection: a lookup
+// writes none of it, and once the cause is gone a second "&Update" does.
+TEST_F(Lookup, RefusedUpdateLeavesNothingPending) {
+    std::optional<AsClerk> clerk;
+    const std::vector<Refusal> causes = {
+        {"a table that refuses changes", [this] { refuse(db, "no_changes", "BEFORE UPDATE ON data"); },
+         [this] { db.exec("DROP TRIGGER IF EXISTS no_changes"); }, QStringLiteral("no_changes")},
+        readOnlyFile(db, clerk),
+    };
+    for (const Refusal& c : causes) {
+        for (const bool walkAway : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (walkAway ? ", then a lookup" : ", then a second Update"));
+            restart();
+            c.remove();
+            db.exec("DELETE FROM data");
+            addFull(db, "2350001", "a");
+            addFull(db, "2350002", "b");
+            c.make();
+            open();
+            lookUp(QStringLiteral("2350001"));
+            shipments().SetField(18, data::text("K9"));  // the bag window's number, pending
+            click(w->cmdRubah);
+            QTest::keyClick(w->txtNamaPeng, Qt::Key_A, Qt::ControlModifier);
+            keys(w->txtNamaPeng, QStringLiteral("Siti"));
+            click(w->cmdUpdate);
+            ASSERT_EQ(boxes.count(), 1u) << boxes.prompts();
+            EXPECT_EQ(boxes.last().icon(), forms::vbCritical);
+            EXPECT_NE(boxes.last().prompt.indexOf(c.says), -1) << boxes.prompts();
+            EXPECT_TRUE(w->cmdUpdate->isVisible());
+            EXPECT_EQ(look().fields, Look::Enabled);
+            EXPECT_EQ(w->txtNamaPeng->text(), QStringLiteral("Siti"));
+            // As before the click: only the bag number is pending.
+            EXPECT_EQ(locale::defaultText(shipments().Field(5)), QStringLiteral("a5"));
+            EXPECT_EQ(locale::defaultText(shipments().Field(18)), QStringLiteral("K9"));
+            boxes.clear();
+            if (walkAway) {
+                c.remove();
+                lookUp(QStringLiteral("2350002"));
+                EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+                EXPECT_EQ(w->txtNamaPeng->text(), QStringLiteral("b5"));
+                lookUp(QStringLiteral("2350001"));
+                EXPECT_EQ(w->txtNamaPeng->text(), QStringLiteral("a5"));
+                EXPECT_EQ(db.query("SELECT Nm_Pengirim, Jns_Pembayaran FROM data ORDER BY rowid"),
+                          (Rows{{"a5", "K9"}, {"b5", "<null>"}}));
+            } else {
+                c.remove();
+                click(w->cmdUpdate);
+                EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+                EXPECT_FALSE(w->cmdUpdate->isVisible());
+                EXPECT_EQ(db.query("SELECT Nm_Pengirim, Jns_Pembayaran FROM data ORDER BY rowid"),
+                          (Rows{{"Siti", "K9"}, {"b5", "<null>"}}));
+            }
+        }
+    }
 }
 
 TEST_F(ChangeMode, LookupEndsItWithoutWriting) {
@@ -374,23 +538,90 @@ TEST_F(Delete, CancelDeletesNothingYetMovesTheBagCursor) {
     EXPECT_EQ(bags().position(), std::optional<std::size_t>(1));
 }
 
-// The rows of the current data row's shipment go, even when the number box
-// was rewritten since the lookup and the grid chose another row.
-TEST_F(Delete, BothDeletionsReachTheCurrentRowsShipment) {
-    db.addShipment("2350001");
-    db.addShipment("2350002");
-    db.addBag("2350001", "1");
-    db.addBag("2350002", "2");
-    open();
-    lookUp(QStringLiteral("2350001"));
-    QTableView* grid = w->DataGrid1->view();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
-    pump();
-    ASSERT_EQ(shipments().position(), std::optional<std::size_t>(1));
-    boxes.answerNext(forms::vbOK);
-    click(w->cmdHapus);
-    EXPECT_EQ(dataRows(), (Rows{{"2350001", "", ""}}));
-    EXPECT_EQ(db.query("SELECT * FROM pp8"), (Rows{{"2350001", "1"}}));
+// "&Update" and "&Hapus" reach the looked-up shipment A alone, whatever moved
+// a cursor onto shipment B in between; B's rows stay as they were, byte for byte.
+TEST_F(Delete, ChangeAndDeleteActOnlyOnTheLookedUpShipment) {
+    const QString a = QStringLiteral("2350001"), b = QStringLiteral("2350002");
+    enum When { BeforeUbah, InChangeMode };
+    auto gridClick = [&] { clickLine(w->DataGrid1, gridLine(b)); };
+    auto arrowKeys = [&] {
+        QTableView* grid = w->DataGrid1->view();
+        grid->setFocus(Qt::TabFocusReason);
+        pump();
+        QTest::keyClick(grid, gridLine(b) > gridLine(a) ? Qt::Key_Down : Qt::Key_Up);
+        pump();
+    };
+    auto bagSearch = [&] {
+        frmKantung* bag = app->forms().Show<frmKantung>();  // as "No &Kantung" opens it
+        ASSERT_TRUE(bag);
+        click(bag->Command1);
+        keys(bag->txtNo, b);
+        enter(bag->txtNo);
+        ASSERT_EQ(bag->txtNo_Pengiriman->text(), b);
+        w->activateWindow();
+        pump();
+    };
+    struct Case {
+        const char* name;
+        bool saved;  // A stored by "&Simpan" in this run, else looked up
+        When when;
+        std::function<void()> moveToB;
+        bool movesData;  // the move reaches rscmdData, not only rscmdPp8
+    };
+    const std::vector<Case> cases = {
+        {"grid click before Ubah", false, BeforeUbah, gridClick, true},
+        {"grid click in change mode", false, InChangeMode, gridClick, true},
+        {"arrow keys in the grid", false, InChangeMode, arrowKeys, true},
+        {"bag window search moved the cursor", false, InChangeMode, bagSearch, false},
+        {"after Simpan and Ubah on the new row", true, InChangeMode, gridClick, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        db.exec("DELETE FROM data; DELETE FROM pp8;");
+        if (!c.saved) {
+            addFull(db, a.toStdString(), "a");
+            db.addBag(a.toStdString(), "5");
+        }
+        addFull(db, b.toStdString(), "b");
+        db.addBag(b.toStdString(), "7");
+        open();
+        lookUp(a);
+        if (c.saved) {
+            click(w->cmdSimpan);
+            ASSERT_TRUE(bagWindow());
+            w->activateWindow();
+            pump();
+        }
+        ASSERT_TRUE(w->cmdRubah->isEnabled()) << boxes.prompts();
+        const Rows bBefore = rowBytes(b.toStdString());
+        boxes.clear();
+
+        if (c.when == BeforeUbah) c.moveToB();
+        click(w->cmdRubah);
+        QTest::keyClick(w->txtNamaPeng, Qt::Key_A, Qt::ControlModifier);
+        keys(w->txtNamaPeng, QStringLiteral("Siti"));
+        if (c.when == InChangeMode) c.moveToB();
+        if (c.movesData) {
+            ASSERT_EQ(shipments().position(), std::optional<std::size_t>(gridLine(b)));
+        }
+        click(w->cmdUpdate);
+        EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+        EXPECT_FALSE(w->cmdUpdate->isVisible());
+        EXPECT_EQ(db.query("SELECT Nm_Pengirim FROM data WHERE No_Pengiriman='" + a.toStdString() + "'"),
+                  (Rows{{"Siti"}}));
+        EXPECT_EQ(rowBytes(b.toStdString()), bBefore);
+        EXPECT_EQ(w->DataGrid1->view()->currentIndex().row(), gridLine(a));
+
+        c.moveToB();
+        boxes.answerNext(forms::vbOK);
+        click(w->cmdHapus);
+        EXPECT_EQ(boxes.prompts(), "Anda yakin Akan menghapus ??");
+        EXPECT_EQ(db.query("SELECT No_Pengiriman FROM data"), (Rows{{b.toStdString()}}));
+        EXPECT_EQ(rowBytes(b.toStdString()), bBefore);
+        EXPECT_EQ(db.query("SELECT * FROM pp8"), (Rows{{b.toStdString(), "7"}}));
+        EXPECT_EQ(w->DataGrid1->view()->currentIndex().row(), 0);
+    }
 }
 
 TEST_F(Delete, BagRowFailureLeavesTheShipmentDeletedAndTheWindowAsItWas) {

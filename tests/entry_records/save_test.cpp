@@ -1,9 +1,5 @@
 // Saving a new shipment: the Enter chain's bag row, the stored rows, and the
 // hand-over to the bag window.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <functional>
 
 #include "tests/entry_records/entry_fixture.h"
@@ -253,53 +249,16 @@ TEST_F(Save, NumberNotOfSevenCharactersIsRefused) {
     EXPECT_EQ(bagRows(), (Rows{otherBag(), {"1034129", "0", "integer"}}));
 }
 
-// File permissions bind an ordinary user only, not the administrator: while
-// it lives, the files are the clerk's and the process acts as the clerk.
-class AsClerk {
-public:
-    explicit AsClerk(const QString& folder) {
-        if (geteuid() != 0) return;
-        const uid_t nobody = 65534;
-        for (const auto& e : std::filesystem::directory_iterator(folder.toStdString()))
-            EXPECT_EQ(chown(e.path().c_str(), nobody, nobody), 0);
-        EXPECT_EQ(chown(folder.toLocal8Bit().constData(), nobody, nobody), 0);
-        switched_ = setegid(nobody) == 0 && seteuid(nobody) == 0;
-        EXPECT_TRUE(switched_);
-    }
-    ~AsClerk() {
-        if (!switched_) return;
-        EXPECT_EQ(seteuid(0), 0);
-        EXPECT_EQ(setegid(0), 0);
-    }
-
-private:
-    bool switched_ = false;
-};
-
-void setMode(const std::string& path, mode_t mode) {
-    for (const char* suffix : {"", "-wal", "-shm"}) chmod((path + suffix).c_str(), mode);
-}
-
 // A save the file refuses stores nothing and keeps the entry for another try.
 TEST_F(Save, RefusedShipmentIsKeptForTheNextTry) {
     std::optional<AsClerk> clerk;
-    struct Cause {
-        const char* name;
-        std::function<void()> make, remove;
-        QString says;
-    };
-    const std::vector<Cause> causes = {
+    const std::vector<Refusal> causes = {
         {"a table that refuses new rows",
          [this] { refuse(db, "no_new_shipments", "BEFORE INSERT ON data"); },
          [this] { db.exec("DROP TRIGGER no_new_shipments"); }, QStringLiteral("no_new_shipments")},
-        {"a read-only file",
-         [this, &clerk] {
-             clerk.emplace(db.folder());
-             setMode(db.path(), 0444);
-         },
-         [this] { setMode(db.path(), 0644); }, QStringLiteral("read-only")},
+        readOnlyFile(db, clerk),
     };
-    for (const Cause& c : causes) {
+    for (const Refusal& c : causes) {
         SCOPED_TRACE(c.name);
         fresh();
         c.make();
@@ -332,7 +291,8 @@ TEST_F(Save, RefusedShipmentIsKeptForTheNextTry) {
     }
 }
 
-// A bag row begun for a shipment that is never stored leaves no trace.
+// A bag row begun for a shipment that is never stored leaves no trace, still
+// pending or written already by the bag window's move.
 TEST_F(Save, BagRowOfAnUnsavedEntryIsDropped) {
     struct Case {
         const char* name;
@@ -347,27 +307,109 @@ TEST_F(Save, BagRowOfAnUnsavedEntryIsDropped) {
              w = nullptr;
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fresh();
-        db.addShipment("2350001");
-        begin();
-        enter(w->txtNoLoket);
-        ASSERT_TRUE(w->bagAssignmentBegun());
-        c.end();
-        EXPECT_EQ(bags().pending(), data::Recordset::Pending::None);
-        EXPECT_EQ(bags().rowCount(), 1u);
-        // A later move of the bag cursor writes nothing of it.
-        app->forms().Show<frmKantung>();
-        pump();
-        EXPECT_EQ(bagRows(), (Rows{otherBag()}));
+    for (const bool written : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (written ? ", written by the bag window" : ", pending"));
+            fresh();
+            db.addShipment("2350001");
+            begin();
+            enter(w->txtNoLoket);
+            ASSERT_TRUE(w->bagAssignmentBegun());
+            if (written) {
+                // Opened from the menu beside the entry: its Load moves the cursor.
+                ASSERT_TRUE(app->forms().Show<frmKantung>());
+                pump();
+                ASSERT_EQ(bagRows(), (Rows{otherBag(), {"1034123", "<null>", "null"}}));
+                w->activateWindow();
+                pump();
+            }
+            c.end();
+            EXPECT_EQ(boxes.prompts().find("Cannot"), std::string::npos) << boxes.prompts();
+            EXPECT_EQ(bags().pending(), data::Recordset::Pending::None);
+            EXPECT_EQ(bags().rowCount(), 1u);
+            // A later move of the bag cursor writes nothing of it.
+            app->forms().Show<frmKantung>();
+            pump();
+            EXPECT_EQ(bagRows(), (Rows{otherBag()}));
+        }
     }
-    // The next entry begins a bag row of its own and stores only that.
-    open();
+    // The next entry begins a bag row of its own and stores only that, and
+    // the bag search lands on it.
+    if (!w) open();
     begin();
     enter(w->txtNoLoket);
     click(w->cmdSimpan);
     EXPECT_EQ(bagRows(), (Rows{otherBag(), {"1034123", "0", "integer"}}));
+    frmKantung* bag = bagWindow();
+    ASSERT_TRUE(bag);
+    click(bag->Command1);
+    keys(bag->txtNo, kNumber);
+    enter(bag->txtNo);
+    EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+    EXPECT_EQ(bags().position(), std::optional<std::size_t>(1));
+    EXPECT_EQ(bag->txtNo_Kantung->text(), QStringLiteral("0"));
+}
+
+// A number stored already is refused: a second row under it could never be
+// looked up. The clerk corrects it and saves.
+TEST_F(Save, StoredNumberIsRefused) {
+    db.addShipment("2350001");
+    begin();
+    typeAndEnter(w->txtNoLoket, QStringLiteral("L1"));
+    QLineEdit* number = w->txtNoPengiriman;
+    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+    keys(number, QStringLiteral("2350001"));
+    click(w->cmdSimpan);
+    ASSERT_EQ(boxes.count(), 1u) << boxes.prompts();
+    EXPECT_EQ(boxes.last().prompt, QStringLiteral("Data sudah ada."));
+    EXPECT_EQ(boxes.last().buttons(), forms::vbOKOnly);
+    EXPECT_EQ(boxes.last().icon(), forms::vbInformation);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Pesan"));
+    EXPECT_EQ(dataRows(), (Rows{{"2350001", "", ""}}));
+    EXPECT_EQ(bagRows(), (Rows{otherBag()}));
+    EXPECT_TRUE(w->newEntryUnderWay());
+    EXPECT_TRUE(w->cmdSimpan->isEnabled());
+    EXPECT_EQ(w->txtNoLoket->text(), QStringLiteral("L1"));
+    EXPECT_FALSE(bagWindow());
+
+    boxes.clear();
+    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+    keys(number, QStringLiteral("1034124"));
+    click(w->cmdSimpan);
+    EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+    EXPECT_EQ(dataRows(), (Rows{{"2350001", "", ""}, {"1034124", "L1", ""}}));
+    EXPECT_EQ(bagRows(), (Rows{otherBag(), {"1034124", "0", "integer"}}));
+}
+
+// The shipment row is stored but the file refuses its bag row: the clerk is
+// told so, and a second "&Simpan" writes the bag row alone.
+TEST_F(Save, RefusedBagRowIsCompletedByASecondSave) {
+    for (const bool counterEnter : {true, false}) {
+        SCOPED_TRACE(counterEnter ? "bag row begun by the counter number" : "bag row begun by the save");
+        fresh();
+        refuse(db, "no_new_bags", "BEFORE INSERT ON pp8");
+        begin();
+        if (counterEnter) enter(w->txtNoLoket);
+        click(w->cmdSimpan);
+        ASSERT_EQ(boxes.count(), 1u) << boxes.prompts();
+        EXPECT_EQ(boxes.last().icon(), forms::vbCritical);
+        EXPECT_NE(boxes.last().prompt.indexOf(QStringLiteral("1034123 is stored, but its bag row is not")), -1)
+            << boxes.prompts();
+        EXPECT_NE(boxes.last().prompt.indexOf(QStringLiteral("no_new_bags")), -1) << boxes.prompts();
+        EXPECT_EQ(db.count("data"), 1u);
+        EXPECT_EQ(bagRows(), (Rows{otherBag()}));
+        EXPECT_TRUE(w->cmdSimpan->isEnabled());
+
+        db.exec("DROP TRIGGER no_new_bags");
+        boxes.clear();
+        click(w->cmdSimpan);
+        EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+        EXPECT_EQ(dataRows(), (Rows{{"1034123", "", ""}}));
+        EXPECT_EQ(bagRows(), (Rows{otherBag(), {"1034123", "0", "integer"}}));
+        EXPECT_TRUE(bagWindow());
+        EXPECT_FALSE(w->cmdSimpan->isEnabled());
+        EXPECT_TRUE(w->cmdRubah->isEnabled());
+    }
 }
 
 TEST_F(Save, BagRowLeftByTheCursorIsStillTheOneCompleted) {

@@ -141,6 +141,8 @@ TEST_F(StoreTest, PendingChangeStates) {
         {"new, move to", [&](Recordset& rs) { addNew(rs); rs.MoveTo(1); }, Pending::None, "1"},
         {"new, cancel", [&](Recordset& rs) { addNew(rs); rs.CancelNew(); }, Pending::None, "end"},
         {"edit, cancel new", [&](Recordset& rs) { edit(rs); rs.CancelNew(); }, Pending::Edit, "0"},
+        {"edit, cancel edit", [&](Recordset& rs) { edit(rs); rs.CancelEdit(); }, Pending::None, "0"},
+        {"new, cancel edit", [&](Recordset& rs) { addNew(rs); rs.CancelEdit(); }, Pending::NewRow, "2"},
         {"new, delete", [&](Recordset& rs) { addNew(rs); rs.Delete(); }, Pending::None, "none"},
     };
     for (const auto& c : cases) {
@@ -422,6 +424,25 @@ TEST_F(StoreTest, CancelNewDropsTheNewRowOnly) {
     EXPECT_EQ(textOf(rs.Field(0)), "1000001");
 }
 
+// A dropped edit is never written: neither now nor by a later move, and a
+// write the file refused is no longer tried.
+TEST_F(StoreTest, CancelEditDropsARefusedEdit) {
+    db.addShipment("1000001", "2026-01-02", {{1, "L1"}});
+    db.addShipment("1000002");
+    db.exec("CREATE TRIGGER no_updates BEFORE UPDATE ON data BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    Recordset& rs = data();
+    rs.SetField(1, data::text("changed"));
+    EXPECT_THROW(rs.Update(), data::Error);
+    rs.CancelEdit();
+    EXPECT_EQ(rs.pending(), Pending::None);
+    EXPECT_EQ(where(rs), "0");
+    EXPECT_EQ(textOf(rs.Field(1)), "L1");
+    EXPECT_NO_THROW(rs.MoveLast());
+    db.exec("DROP TRIGGER no_updates");
+    rs.MoveFirst();
+    EXPECT_EQ(fileField(0, "No_Loket"), "L1");
+}
+
 // Program end: a pending edit is written, a pending new row is dropped, and
 // a write that fails then is tried once and named in the failure.
 TEST_F(StoreTest, ClosingWritesAPendingEditAndDropsAPendingNewRow) {
@@ -486,6 +507,7 @@ TEST_F(StoreTest, ListenersHearOfEveryMoveChangeAndWrite) {
         {"find", [&] { rs.Find("No_Pengiriman='1000002'"); }, {1, 1, 0, 0}},
         {"field write", [&] { rs.SetField(1, data::text("x")); }, {0, 0, 1, 0}},
         {"update", [&] { rs.Update(); }, {1, 0, 0, 0}},
+        {"field write, cancel edit", [&] { rs.SetField(1, data::text("y")); rs.CancelEdit(); }, {0, 0, 2, 0}},
         {"add new", [&] { rs.AddNew(); }, {1, 1, 0, 1}},
         {"cancel new", [&] { rs.CancelNew(); }, {0, 1, 0, 1}},
         {"delete", [&] { rs.MoveFirst(); rs.Delete(); }, {1, 2, 0, 1}},
