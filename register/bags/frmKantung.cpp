@@ -39,14 +39,8 @@ constexpr int kShipmentBagField = 18;  // Jns_Pembayaran in data
 
 store::Connections& connections(forms::AppContext& app) { return app.get<store::Connections>(); }
 
-// No_Pengiriman='value' with every apostrophe of the value written twice.
 std::string numberCriterion(const QString& number) {
-    std::string quoted;
-    for (char c : number.toStdString()) {
-        quoted += c;
-        if (c == '\'') quoted += '\'';
-    }
-    return "No_Pengiriman='" + quoted + "'";
+    return store::Criterion("No_Pengiriman", number.toStdString());
 }
 
 // A label of the window's two lines: sized to its caption and centred on the

@@ -12,19 +12,17 @@
 
 namespace {
 
-// A shipment number can only be looked up again when it has all 7 characters.
-bool numberComplete(const QString& number) {
-    if (number.size() == 7) return true;
+// A shipment number can only be looked up again when it has all 7 characters:
+// a shorter one is refused with the message, and true tells the caller to stop.
+bool refuseIncompleteNumber(const QString& number) {
+    if (number.size() == 7) return false;
     forms::MsgBox(QStringLiteral("No pengiriman harus 7 digit. "), forms::vbOKOnly | forms::vbInformation,
                   QStringLiteral("Pesan"));
-    return false;
+    return true;
 }
 
-// No_Pengiriman='<number>', an apostrophe in the number written twice.
 std::string numberCriterion(const QString& number) {
-    QString quoted = number;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return "No_Pengiriman='" + quoted.toStdString() + "'";
+    return store::Criterion("No_Pengiriman", number.toStdString());
 }
 
 data::Value textOf(const QString& s) { return data::text(s.toStdString()); }
@@ -36,7 +34,7 @@ data::Value textOf(const QString& s) { return data::text(s.toStdString()); }
 void frmData::txtNoPengiriman_KeyPress(int keyAscii) {
     if (keyAscii != 13) return;
     const QString number = txtNoPengiriman->text();
-    if (!numberComplete(number)) return;
+    if (refuseIncompleteNumber(number)) return;
 
     // A lookup leaves change mode without writing the edited boxes.
     if (!cmdUpdate->isHidden()) {
@@ -212,7 +210,7 @@ void frmData::cmdSimpan_Click() {
     // save) there is nothing to store.
     if (!newEntry_) return;
     const QString number = txtNoPengiriman->text();
-    if (!numberComplete(number)) return;
+    if (refuseIncompleteNumber(number)) return;
 
     // A second row under a stored number could never be looked up.
     data::Recordset* shipments = nullptr;

@@ -279,12 +279,11 @@ void SqliteRecordset::CancelNew() {
 
 void SqliteRecordset::CancelEdit() {
     if (pending_ != Pending::Edit) return;
-    const std::vector<bool> dropped = std::exchange(dirty_, {});
-    pending_ = Pending::None;
-    pendingValues_.clear();
+    const FieldMask dropped = dirty_;
+    dropPending();
     // Bound boxes and grids show the stored values again.
-    for (std::size_t i = 0; i < dropped.size(); ++i)
-        if (dropped[i]) notifyFieldChanged(static_cast<int>(i));
+    for (int i = 0; i < fieldCount(); ++i)
+        if (dropped & (FieldMask{1} << i)) notifyFieldChanged(i);
 }
 
 std::string SqliteRecordset::fieldName(int pos) const {

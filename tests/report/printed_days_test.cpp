@@ -128,7 +128,9 @@ TEST_F(PrintedDay, PagesHoldEveryShipmentOnceAndNoPageIsWithoutOne) {
                 }
             }
             EXPECT_NE(page.find("Kantor Asal"), std::string::npos) << "headings on page " << p + 1;
-            if (c.shipments > 0) EXPECT_GT(onPage, 0) << "page " << p + 1 << " holds no shipment";
+            if (c.shipments > 0) {
+                EXPECT_GT(onPage, 0) << "page " << p + 1 << " holds no shipment";
+            }
             EXPECT_EQ(page.find("X000000"), std::string::npos) << "a shipment of another day";
         }
         EXPECT_EQ(static_cast<int>(seen.size()), c.shipments);
