@@ -224,7 +224,7 @@ void frmData::cmdSimpan_Click() {
     DataGrid1->Refresh();
     cmdRubah->setEnabled(true);
 
-    frmKantung* bagWindow = app().forms().Show<frmKantung>(this);
+    frmKantung* bagWindow = app().forms().ShowOwnedBy<frmKantung>(this);
     if (!bagWindow) return;  // its failure is reported already
     try {
         // After the bag window's Load, which moves to the first row.

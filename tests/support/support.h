@@ -4,8 +4,10 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QMessageBox>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +59,19 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// Runs look on the next real (not recorded) message box once it is open,
+// then closes it with its first button. Until then boxes are real ones.
+class RealBoxes {
+public:
+    RealBoxes();
+    ~RealBoxes();
+    std::function<void(QMessageBox*)> look;
+    int seen = 0;
+
+private:
+    std::unique_ptr<QObject> watch_;
 };
 
 // Lets queued events run (deferred deletes included) for about ms.
