@@ -5,17 +5,77 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QWindow>
 
 namespace forms {
 
-void CenterOnScreen(QWidget* w) {
+namespace {
+
+// The frame that the window manager draws around a window: its own once it
+// is framed, else that of a framed window of the run (all are framed alike),
+// else none (no window manager).
+QMargins frameOf(const QWidget* w) {
+    auto own = [](const QWidget* x) {
+        const QWindow* handle = x->windowHandle();
+        return handle && x->isVisible() ? handle->frameMargins() : QMargins();
+    };
+    if (const QMargins m = own(w); !m.isNull()) return m;
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != w && !other->isMaximized())
+            if (const QMargins m = own(other); !m.isNull()) return m;
+    return {};
+}
+
+void centre(QWidget* w) {
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect avail = screen->availableGeometry();
-    const QSize frame = w->frameGeometry().size();
-    const QSize size = frame.isValid() && frame.width() >= w->width() ? frame : w->size();
-    w->move(avail.x() + (avail.width() - size.width()) / 2,
-            avail.y() + (avail.height() - size.height()) / 2);
+    const QSize outer = w->size().grownBy(frameOf(w));
+    // A window's position is that of its frame.
+    const QPoint place(avail.x() + (avail.width() - outer.width()) / 2,
+                       avail.y() + (avail.height() - outer.height()) / 2);
+    if (w->pos() != place) w->move(place);
+}
+
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget* w, std::function<void()> f) : QObject(w), f_(std::move(f)) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint && f_) {
+            watched->removeEventFilter(this);
+            // After the paint, once the window system's events of the
+            // mapping have been taken in.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    auto f = std::move(f_);
+                    deleteLater();
+                    f();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> f_;
+};
+
+}  // namespace
+
+void CenterOnScreen(QWidget* w) {
+    centre(w);
+    AtFirstPaint(w, [w] { centre(w); });
+}
+
+void AtFirstPaint(QWidget* w, std::function<void()> f) { new FirstPaint(w, std::move(f)); }
+
+Qt::WindowFlags WindowFlagsFor(const QWidget* owner) {
+    if (!owner) return Qt::Window;
+    return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+           Qt::WindowCloseButtonHint;
 }
 
 void UnbindAll(QWidget* root) {
@@ -24,7 +84,7 @@ void UnbindAll(QWidget* root) {
         if (auto* b = dynamic_cast<Binding*>(o)) b->unbind();
 }
 
-Form::Form(AppContext& app, QWidget* owner) : QWidget(owner, Qt::Window), app_(app) {}
+Form::Form(AppContext& app, QWidget* owner) : QWidget(owner, WindowFlagsFor(owner)), app_(app) {}
 
 Form::~Form() { app_.forms().forget(this); }
 
@@ -53,6 +113,14 @@ void Registry::present(QWidget* w) {
         w->show();
     w->raise();
     w->activateWindow();
+}
+
+void Registry::adopt(Form* w, QWidget* owner) {
+    if (w->parentWidget() == owner) return;
+    const QPoint place = w->pos();
+    // Hides the window; the show that follows brings it back where it was.
+    w->setParent(owner, WindowFlagsFor(owner));
+    w->move(place);
 }
 
 void Registry::ShowMainWindow() {

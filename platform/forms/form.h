@@ -5,8 +5,9 @@
 // A window is loaded when it is shown and not loaded (its Form_Load runs
 // then), hidden windows keep their contents, unload destroys it; at most one
 // instance of each window class exists. An owned window is a top-level window
-// whose Qt parent is its owner: it stays in front of it, is minimised with it
-// and is unloaded with it.
+// whose Qt parent is its owner, and the window system is told so (it is
+// transient for its owner): it stays in front of it, is minimised with it and
+// is unloaded with it. A window without owner stands on its own.
 #pragma once
 
 #include <QPointer>
@@ -39,8 +40,19 @@ public:
 // Every bound control below this widget lets go of its recordset.
 void UnbindAll(QWidget* root);
 
-// Places a window centred on the screen that holds it.
+// Places a window centred on the screen that holds it, its frame counted.
+// Before the window manager has framed it, the frame of a framed window of
+// the run stands in; once it is framed and first painted, it is centred once
+// more on its own frame.
 void CenterOnScreen(QWidget* w);
+
+// Runs f once, after the first paint of w (a shown, framed window).
+void AtFirstPaint(QWidget* w, std::function<void()> f);
+
+// The window flags of a window with or without an owner: an owned window is
+// dialog-typed, which alone makes the window system keep it with its owner,
+// and keeps the title bar of an ordinary sizable window.
+Qt::WindowFlags WindowFlagsFor(const QWidget* owner);
 
 class Form : public QWidget {
     Q_OBJECT
@@ -83,6 +95,10 @@ public:
     // nullptr.
     template <class W>
     W* Show(QWidget* owner = nullptr);
+    // As Show, and an open window that another window owns becomes owner's,
+    // keeping its place and contents.
+    template <class W>
+    W* ShowOwnedBy(QWidget* owner);
 
     // The loaded instance of W, or nullptr.
     template <class W>
@@ -102,6 +118,7 @@ public:
 
 private:
     static void present(QWidget* w);
+    static void adopt(Form* w, QWidget* owner);
     AppContext& app_;
     QPointer<QWidget> main_;
     std::map<std::type_index, QPointer<Form>> forms_;
@@ -204,6 +221,12 @@ W* Registry::Show(QWidget* owner) {
     if (w->startsCentred()) CenterOnScreen(w);
     present(w);
     return w;
+}
+
+template <class W>
+W* Registry::ShowOwnedBy(QWidget* owner) {
+    if (W* open = Loaded<W>(); open && !open->unloading()) adopt(open, owner);
+    return Show<W>(owner);
 }
 
 }  // namespace forms

@@ -1,6 +1,9 @@
 #include "platform/forms/msgbox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -21,6 +24,21 @@ QMessageBox::Icon qtIcon(int icon) {
         default: return QMessageBox::NoIcon;
     }
 }
+// The box sizes itself to its text; a short text would leave the window
+// manager's title bar, with its buttons, no room for the title. A row of the
+// box's layout is kept as wide as the title in a bold title font with room
+// for the title bar's icon and buttons.
+void keepTitleVisible(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int room = metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height();
+    grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 }  // namespace
 
 void setMsgBoxResponder(MsgBoxResponder r) { responder() = std::move(r); }
@@ -32,6 +50,10 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     QMessageBox box(qtIcon(call.icon()), call.title, call.prompt, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
+    // A file name, a setting or a stored value is shown as it stands: never
+    // taken as markup, so nothing in it is rendered or loaded.
+    box.setTextFormat(Qt::PlainText);
+    keepTitleVisible(box);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     QPushButton* cancel = nullptr;
     if (call.buttons() == vbOKCancel) cancel = box.addButton(QMessageBox::Cancel);

@@ -1,4 +1,4 @@
-// Modal message boxes after the platform's MsgBox: a prompt, buttons with an
+// Modal message boxes: a prompt (plain text), buttons with an
 // icon, a title; returns the button chosen. Tests install a responder that
 // records every box and answers it.
 #pragma once

@@ -282,7 +282,7 @@ void frmData::completeSave() {
     DataGrid1->Refresh();
     cmdRubah->setEnabled(true);
 
-    frmKantung* bagWindow = app().forms().Show<frmKantung>(this);
+    frmKantung* bagWindow = app().forms().ShowOwnedBy<frmKantung>(this);
     if (!bagWindow) return;  // its failure is reported already
     // After the bag window's Load, which moves to the first row.
     if (!attempt([this] { rscmdPp8().MoveLast(); })) return;

@@ -72,7 +72,7 @@ frmPass* ShellTest::showLogin() {
     pump();
     frmPass* dlg = app->forms().Loaded<frmPass>();
     // On a real display the window manager activates it a little later.
-    if (dlg) QTest::qWaitFor([&] { return QApplication::activeWindow() == dlg; }, 500);
+    if (dlg) (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == dlg; }, 500);
     return dlg;
 }
 

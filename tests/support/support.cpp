@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QTest>
 #include <stdexcept>
@@ -40,6 +41,36 @@ std::string MsgBoxRecorder::prompts() const {
     }
     return out;
 }
+
+namespace {
+// Looks at each real box once its own event loop runs.
+class BoxWatch : public QObject {
+public:
+    explicit BoxWatch(RealBoxes& boxes) : boxes_(boxes) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* box = qobject_cast<QMessageBox*>(o);
+        if (box && e->type() == QEvent::Show)
+            QMetaObject::invokeMethod(
+                box,
+                [this, box] {
+                    ++boxes_.seen;
+                    if (boxes_.look) boxes_.look(box);
+                    box->buttons().first()->click();
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    RealBoxes& boxes_;
+};
+}  // namespace
+
+RealBoxes::RealBoxes() : watch_(std::make_unique<BoxWatch>(*this)) { forms::setMsgBoxResponder({}); }
+
+RealBoxes::~RealBoxes() = default;
 
 namespace {
 struct Db {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QMessageBox>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -63,6 +64,19 @@ private:
 // Runs the scenario as an ordinary user when run as the administrator (for
 // whom file permissions do not hold); gives what the scenario returns.
 std::string runAsClerk(const std::string& folder, const std::function<std::string()>& scenario);
+
+// Runs look on the next real (not recorded) message box once it is open,
+// then closes it with its first button. Until then boxes are real ones.
+class RealBoxes {
+public:
+    RealBoxes();
+    ~RealBoxes();
+    std::function<void(QMessageBox*)> look;
+    int seen = 0;
+
+private:
+    std::unique_ptr<QObject> watch_;
+};
 
 // Lets queued events run (deferred deletes included) for about ms.
 void pump(int ms = 0);
