@@ -34,8 +34,10 @@ TEST(EntryLayout, TidyOverAFewRows) {
     // Panels tile the area above the grid without overlapping.
     for (QLabel* a : panels)
         for (QLabel* b : panels)
-            if (a != b) EXPECT_FALSE(a->geometry().intersects(b->geometry()))
-                            << a->objectName().toStdString() << " " << b->objectName().toStdString();
+            if (a != b) {
+                EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                    << a->objectName().toStdString() << " " << b->objectName().toStdString();
+            }
     EXPECT_EQ(w->Label3->height(), w->Label4->height());
     EXPECT_LT(w->Label3->width(), w->Label4->width());
     EXPECT_EQ(w->Label5->height(), w->Label6->height());

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "platform/forms/controls.h"
+#include "platform/forms/datepicker.h"
 #include "platform/locale/locale.h"
 #include "tests/support/support.h"
 
