@@ -102,5 +102,5 @@ TEST(DateTyping, ADayLastFormIsWholeBeforeItsLastDigit) {
     EXPECT_FALSE(t.type('4')) << "no 34 February";
     EXPECT_TRUE(t.type('1')) << "31 is a day, though not of February";
     EXPECT_EQ(t.date(), std::nullopt);
-    EXPECT_TRUE(t.finished() == false);
+    EXPECT_FALSE(t.finished());
 }
