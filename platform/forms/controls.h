@@ -1,10 +1,8 @@
 // Controls after the platform's: key-press hook, twips, bound text box,
-// bound data grid, date picker.
+// bound data grid; the date picker has its own header.
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QDate>
-#include <QDateEdit>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +12,7 @@
 #include <functional>
 
 #include "platform/data/recordset.h"
+#include "platform/forms/datepicker.h"
 #include "platform/forms/form.h"
 
 namespace forms {
@@ -107,24 +106,6 @@ private:
     QTableView* view_;
     RecordsetModel* model_;
     bool marking_ = false;
-};
-
-// A date field: one calendar date, shown in the system's short-date form.
-class DatePicker : public QDateEdit {
-public:
-    explicit DatePicker(QWidget* parent = nullptr);
-    QDate Value() const { return date(); }
-    void setValue(const QDate& d) { setDate(d); }
-    // A date given as text in the short-date form; throws data::Error when
-    // the text is no date.
-    void setValue(const QString& shortDateText);
-    // Today by the system clock, given as its short-date text.
-    void setToday();
-
-protected:
-    // Tab leaves the picker as it leaves any control: the day, month and year
-    // are stepped with the arrow keys, not with Tab.
-    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 };
 
 }  // namespace forms

@@ -1,10 +1,8 @@
 #include "platform/locale/locale.h"
 
 #include <QRegularExpression>
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace locale {
@@ -37,11 +35,13 @@ QString withSeparator(std::string plain, QChar sep) {
     return s;
 }
 
+// Always with a point: the C library's number locale, which the toolkit
+// takes from the environment, has no say in it.
 std::string plainNumber(double v) {
     if (v == 0) return "0";  // no "-0"
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    return std::string(buf, r.ptr);
 }
 }  // namespace
 
@@ -68,14 +68,16 @@ std::optional<QString> defaultText(const data::Value& v, const QLocale& loc) {
 double leadingNumber(const QString& s, bool* overflow) {
     if (overflow) *overflow = false;
     std::string num;
-    bool digits = false, point = false;
+    bool sign = false, negative = false, digits = false, point = false, wholePart = false;
     for (QChar c : s) {
         if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')) continue;
-        if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && num.empty()) {
-            num += char(c.unicode());
+        if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && !sign && num.empty()) {
+            sign = true;
+            negative = c == QLatin1Char('-');
         } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             num += char(c.unicode());
             digits = true;
+            if (!point && c != QLatin1Char('0')) wholePart = true;
         } else if (c == QLatin1Char('.') && !point) {
             num += '.';
             point = true;
@@ -84,10 +86,15 @@ double leadingNumber(const QString& s, bool* overflow) {
         }
     }
     if (!digits) return 0;
-    errno = 0;
-    const double v = std::strtod(num.c_str(), nullptr);
-    if (overflow && (std::isinf(v) || (errno == ERANGE && std::fabs(v) > 1))) *overflow = true;
-    return v;
+    // "." is the decimal point whatever the locale: from_chars knows no other.
+    double v = 0;
+    const auto r = std::from_chars(num.data(), num.data() + num.size(), v, std::chars_format::fixed);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Beyond the range: a number of 1 or more overflows, a smaller one is 0.
+        v = wholePart ? HUGE_VAL : 0;
+        if (wholePart && overflow) *overflow = true;
+    }
+    return negative ? -v : v;
 }
 
 }  // namespace locale

@@ -460,6 +460,9 @@ TEST_F(EntryWindow, EnterInTheWeightBoxWritesTheFee) {
     frmData* w = open();
     ASSERT_TRUE(w);
     openFields(w);
+    // "." is the decimal point whatever the regional settings; the fee text
+    // takes their separator.
+    const bool comma = QLocale::system().decimalPoint() == QLatin1String(",");
     const struct {
         const char* service;
         const char* weight;
@@ -467,7 +470,10 @@ TEST_F(EntryWindow, EnterInTheWeightBoxWritesTheFee) {
         bool updateShown;
     } cases[] = {{"Kilat", "2", "43900", false},   {"Biasa", "4,5", "15600", false},
                  {"Optima", "35 kg", "64000", true}, {"Ekspres", "100", "376000", false},
-                 {"Kilat", "", "3700", true},       {"Kilat", "-1", "-16400", false}};
+                 {"Kilat", "", "3700", true},       {"Kilat", "-1", "-16400", false},
+                 {"Kilat", "2.5", "53950", false},  {"Biasa", "4.5", "17350", true},
+                 {"Optima", "45.5", "114400", false},
+                 {"Kilat", "1.001", comma ? "23820,1" : "23820.1", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.service) + " " + c.weight);
         w->cmdUpdate->setVisible(c.updateShown);

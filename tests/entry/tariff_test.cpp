@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -14,7 +15,8 @@ struct FeeCase {
     const char* service;
     const char* weight;
     // The fee text with a point and with a comma as decimal separator;
-    // nullptr where the third rule refuses the weight.
+    // point nullptr where the third rule refuses the weight, comma nullptr
+    // where it is the point's text with a comma.
     const char* point;
     const char* comma;
 };
@@ -65,23 +67,60 @@ const FeeCase kFees[] = {
     {"", "2", nullptr, nullptr},
 };
 
-TEST(Tariff, FeeByServiceAndWeightText) {
-    const QLocale point(QLocale::English);
-    const QLocale comma(QLocale::German);
-    for (const FeeCase& c : kFees) {
-        SCOPED_TRACE(std::string("service \"") + c.service + "\", weight \"" + c.weight + "\"");
-        bool overflow = true;
-        const double w = tariff::readWeight(QString::fromUtf8(c.weight), &overflow);
-        EXPECT_FALSE(overflow);
-        const std::optional<double> fee = tariff::fee(tariff::ruleFor(QString::fromUtf8(c.service)), w);
-        if (!c.point) {
-            EXPECT_FALSE(fee.has_value());
-            continue;
-        }
-        ASSERT_TRUE(fee.has_value());
-        EXPECT_EQ(tariff::feeText(*fee, point).toStdString(), c.point);
-        EXPECT_EQ(tariff::feeText(*fee, comma).toStdString(), c.comma);
+// Fractional weights written with "." (the decimal point) and with ","
+// (which ends the number), under the three rules; nullptr where the third
+// rule refuses the weight. The fee texts are given with a point.
+const FeeCase kFractional[] = {
+    {"Kilat", "0.25", "8725", nullptr},      {"Kilat", "0,25", "3700", nullptr},
+    {"Kilat", "0.5", "13750", nullptr},      {"Kilat", "0,5", "3700", nullptr},
+    {"Kilat", "1.001", "23820.1", nullptr},  {"Kilat", "1,001", "23800", nullptr},
+    {"Kilat", "2.5", "53950", nullptr},      {"Kilat", "2,5", "43900", nullptr},
+    {"Kilat", "3.25", "69025", nullptr},     {"Kilat", "3,25", "64000", nullptr},
+    {"Kilat", "4.5", "94150", nullptr},      {"Kilat", "4,5", "84100", nullptr},
+    {"Kilat", "30.5", "616750", nullptr},    {"Kilat", "30,5", "606700", nullptr},
+    {"Kilat", "45.5", "918250", nullptr},    {"Kilat", "45,5", "908200", nullptr},
+    {"Biasa", "0.25", "12100", nullptr},     {"Biasa", "2.5", "12100", nullptr},
+    {"Biasa", "3.25", "12975", nullptr},     {"Biasa", "3,25", "12100", nullptr},
+    {"Biasa", "4.5", "17350", nullptr},      {"Biasa", "4,5", "15600", nullptr},
+    {"Biasa", "30.5", "108350", nullptr},    {"Biasa", "30,5", "106600", nullptr},
+    {"Biasa", "45.5", "160850", nullptr},    {"Biasa", "45,5", "159100", nullptr},
+    {"Optima", "4.5", nullptr, nullptr},     {"Optima", "30.5", "42400", nullptr},
+    {"Optima", "30,5", "40000", nullptr},    {"Optima", "45.5", "114400", nullptr},
+    {"Optima", "45,5", "112000", nullptr},
+};
+
+std::string withComma(std::string s) {
+    std::replace(s.begin(), s.end(), '.', ',');
+    return s;
+}
+
+// The same fees under every regional setting the program runs in: only the
+// fee text's separator follows the locale it is given, the system's by default.
+void expectFees(const FeeCase& c) {
+    SCOPED_TRACE(std::string("service \"") + c.service + "\", weight \"" + c.weight + "\"");
+    bool overflow = true;
+    const double w = tariff::readWeight(QString::fromUtf8(c.weight), &overflow);
+    EXPECT_FALSE(overflow);
+    const std::optional<double> fee = tariff::fee(tariff::ruleFor(QString::fromUtf8(c.service)), w);
+    if (!c.point) {
+        EXPECT_FALSE(fee.has_value());
+        return;
     }
+    ASSERT_TRUE(fee.has_value());
+    const std::string comma = c.comma ? c.comma : withComma(c.point);
+    EXPECT_EQ(tariff::feeText(*fee, QLocale(QLocale::English)).toStdString(), c.point);
+    EXPECT_EQ(tariff::feeText(*fee, QLocale(QLocale::German)).toStdString(), comma);
+    EXPECT_EQ(tariff::feeText(*fee, QLocale(QLocale::Indonesian, QLocale::Indonesia)).toStdString(), comma);
+    EXPECT_EQ(tariff::feeText(*fee).toStdString(),
+              QLocale::system().decimalPoint() == QLatin1String(",") ? comma : c.point);
+}
+
+TEST(Tariff, FeeByServiceAndWeightText) {
+    for (const FeeCase& c : kFees) expectFees(c);
+}
+
+TEST(Tariff, FractionalWeightsWithPointAndComma) {
+    for (const FeeCase& c : kFractional) expectFees(c);
 }
 
 TEST(Tariff, FormulaIsEvaluatedStepByStepInDouble) {

@@ -139,6 +139,11 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStart) {
         {".", 0},
         {"1e3", 1},
         {"007", 7},
+        {"3.", 3},
+        {"2.5", 2.5},
+        {"0.25", 0.25},
+        {"1.001", 1.001},
+        {"45.5 kg", 45.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

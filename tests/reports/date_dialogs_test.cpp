@@ -162,6 +162,43 @@ TYPED_TEST(BothDialogs, CetakNarrowsTheSharedRowsToThePickedDay) {
     EXPECT_EQ(this->shared()->parentCount(), 0u) << "a day without shipments";
 }
 
+// The clerk tabs from "&Cetak" into the picker, types a whole date in the
+// system's short-date form, tabs back to "&Cetak" and presses Enter: the list
+// is that day's, and no slip of the typing gave another day.
+TYPED_TEST(BothDialogs, DateTypedIntoThePickerPrintsThatDaysShipments) {
+    const DialogFacts f = facts<TypeParam>();
+    const QDate feb3(2026, 2, 3);
+    this->db.addShipment("F000001", "2026-02-03");
+    this->db.addShipment("D000002", "2026-12-03");
+    this->db.addShipment("M000003", "2026-03-02");
+    this->db.addShipment("F000004", "2026-02-03");
+    for (const QString& keys : {locale::shortDateText(feb3), shortDateOneDigit(feb3)}) {
+        SCOPED_TRACE(keys.toStdString());
+        TypeParam* w = this->template open<TypeParam>();
+        ASSERT_TRUE(w);
+        w->dtTanggal->setToday();
+        w->cmdCetak->setFocus();
+        pump();
+        for (int i = 0; i < 2; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        pump();
+        ASSERT_EQ(focusName().toStdString(), "dtTanggal");
+        for (QChar k : keys) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(k));
+            pump();
+            ASSERT_EQ(focusName().toStdString(), "dtTanggal") << "after '" << QString(k).toStdString() << "'";
+        }
+        EXPECT_EQ(w->dtTanggal->Value(), feb3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        pump();
+        ASSERT_EQ(focusName().toStdString(), "cmdCetak");
+        enter(QApplication::focusWidget());
+        EXPECT_EQ(this->msgs.count(), 0u) << this->msgs.prompts();
+        ASSERT_TRUE(this->shared());
+        EXPECT_EQ(this->shared()->filter(), std::string(f.field) + "='" + dateText(feb3) + "'");
+        EXPECT_EQ(this->sharedNumbers(), (std::vector<std::string>{"F000001", "F000004"}));
+    }
+}
+
 TEST_F(DialogsWithShipments, P4StaysAsItWasAndEnterAtOnceGivesTodaysList) {
     frmP4* w = open<frmP4>();
     ASSERT_TRUE(w);

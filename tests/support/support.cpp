@@ -14,6 +14,7 @@
 #include <QTest>
 #include <stdexcept>
 
+#include "platform/locale/locale.h"
 #include "register/store/store.h"
 
 namespace testing_support {
@@ -149,6 +150,19 @@ void TempDb::addBag(const std::string& number, const std::string& bag) const {
 
 std::size_t TempDb::count(const std::string& table) const {
     return std::stoul(query("SELECT count(*) FROM " + table).at(0).at(0));
+}
+
+QString shortDateOneDigit(const QDate& d, const QLocale& loc) {
+    const QString form = locale::shortDateFormat(loc);
+    QString oneDigit;
+    for (qsizetype i = 0; i < form.size();) {
+        qsizetype n = 1;
+        while (i + n < form.size() && form.at(i + n) == form.at(i)) ++n;
+        const bool twoDigits = n == 2 && (form.at(i) == QLatin1Char('d') || form.at(i) == QLatin1Char('M'));
+        oneDigit += twoDigits ? QString(form.at(i)) : form.mid(i, n);
+        i += n;
+    }
+    return loc.toString(d, oneDigit);
 }
 
 void pump(int ms) {

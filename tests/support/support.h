@@ -2,6 +2,8 @@
 // temporary master.mdb, and a few ways to look at windows as a clerk does.
 #pragma once
 
+#include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 #include <QMessageBox>
@@ -77,6 +79,10 @@ public:
 private:
     std::unique_ptr<QObject> watch_;
 };
+
+// A date in the short-date form of loc with a day and month of one digit
+// where they have one ("3/2/2026" beside "03/02/2026"), as a clerk may type it.
+QString shortDateOneDigit(const QDate& d, const QLocale& loc = QLocale::system());
 
 // Lets queued events run (deferred deletes included) for about ms.
 void pump(int ms = 0);
