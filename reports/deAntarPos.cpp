@@ -38,8 +38,9 @@ std::string ReportRecordset::querySql(int field) {
     // The parent rows of the shape with the bag number and the number of bag
     // rows of each; both subqueries go through the pp8 index, and an equality
     // on an indexed field gives rowid order without a sort.
-    std::string sql = "SELECT d.rowid";
-    for (const auto& f : store::dataFields()) sql += ", d.\"" + f + "\"";
+    std::string columns;
+    for (const auto& f : store::dataFields()) columns += (columns.empty() ? "d.\"" : ", d.\"") + f + "\"";
+    std::string sql = "SELECT " + columns;
     sql +=
         ", coalesce((SELECT p.No_Kantung FROM pp8 AS p WHERE p.No_Pengiriman = d.No_Pengiriman"
         " ORDER BY p.rowid LIMIT 1), d.Jns_Pembayaran, '')"
@@ -84,12 +85,11 @@ void ReportRecordset::Filter(const std::string& criterion) {
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             ReportRow r;
-            r.rowid = sqlite3_column_int64(st, 0);
             r.fields.reserve(static_cast<std::size_t>(nFields));
             for (int i = 0; i < nFields; ++i)
-                r.fields.push_back(store::sqlite::columnValue(st, i + 1, i == kTglTerima));
-            r.kantung = store::sqlite::columnValue(st, nFields + 1, false);
-            r.children = static_cast<std::size_t>(sqlite3_column_int64(st, nFields + 2));
+                r.fields.push_back(store::sqlite::columnValue(st, i, i == kTglTerima));
+            r.kantung = store::sqlite::columnValue(st, nFields, false);
+            r.children = static_cast<std::size_t>(sqlite3_column_int64(st, nFields + 1));
             rows.push_back(std::move(r));
         }
         if (rc != SQLITE_DONE) db_->fail(readWhat(), rc);

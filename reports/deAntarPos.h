@@ -23,7 +23,6 @@ namespace reports {
 // One shipment that the filter lets through: the 19 fields of data in table
 // order, the bag number printed by the reports, and how many bag rows it has.
 struct ReportRow {
-    std::int64_t rowid = 0;
     std::vector<data::Value> fields;
     // No_Kantung of the first bag row; where that holds no value (or there is
     // no bag row), the shipment's Jns_Pembayaran; else the empty text.

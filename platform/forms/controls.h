@@ -41,7 +41,6 @@ public:
     ~BoundTextBox() override;
     void bind(data::Recordset& rs, int field);
     void unbind() override;
-    bool bound() const { return rs_ != nullptr; }
     // Changed since it last showed the current row.
     bool changed() const { return changed_; }
 
@@ -96,7 +95,6 @@ public:
     // Shows the recordset's rows anew.
     void Refresh();
     QTableView* view() const { return view_; }
-    QLabel* captionBar() const { return caption_; }
     RecordsetModel* model() const { return model_; }
 
 private:

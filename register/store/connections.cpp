@@ -11,10 +11,8 @@ std::vector<std::string> fieldsOf(const std::string& table) {
 }
 }  // namespace
 
-DataEnvironment::DataEnvironment(std::string name, std::string commandName, std::string table,
-                                 const std::string& databaseFolder)
-    : name_(std::move(name)), commandName_(std::move(commandName)), table_(std::move(table)),
-      file_(databaseFile(databaseFolder)), connectionString_(editingConnectionString(databaseFolder)) {}
+DataEnvironment::DataEnvironment(std::string table, const std::string& databaseFolder)
+    : table_(std::move(table)), file_(databaseFile(databaseFolder)) {}
 
 DataEnvironment::~DataEnvironment() = default;
 
@@ -24,8 +22,6 @@ data::Recordset& DataEnvironment::recordset() {
     rs_->open();
     return *rs_;
 }
-
-bool DataEnvironment::isOpen() const { return rs_ && rs_->isOpen(); }
 
 void DataEnvironment::setTimeouts(Timeouts t) {
     timeouts_ = t;
@@ -38,9 +34,9 @@ void DataEnvironment::close() {
     if (rs_) rs_->closeForExit();
 }
 
-DeMasterData::DeMasterData(const std::string& folder) : DataEnvironment("deMasterData", "cmdData", "data", folder) {}
+DeMasterData::DeMasterData(const std::string& folder) : DataEnvironment("data", folder) {}
 
-DePp8::DePp8(const std::string& folder) : DataEnvironment("dePp8", "cmdPp8", "pp8", folder) {}
+DePp8::DePp8(const std::string& folder) : DataEnvironment("pp8", folder) {}
 
 Connections::~Connections() {
     try {

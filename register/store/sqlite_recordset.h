@@ -28,7 +28,6 @@ public:
     // Throws data::Error naming the file and the cause; nothing is kept open
     // then, so the next use tries again.
     void open();
-    bool isOpen() const { return snapshot_ && file_->isOpen(); }
     // Program end: a pending edit is tried once, a pending new row dropped;
     // the handle is closed and nothing stays pending. Throws data::Error
     // naming the change that was not written.

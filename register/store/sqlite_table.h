@@ -35,7 +35,6 @@ public:
     // A handle dropped since (a failure, a moved file) is opened again.
     void ensureOpen();
     void close() noexcept;
-    bool isOpen() const { return db_.isOpen(); }
     void setTimeouts(Timeouts t) { db_.setTimeouts(t); }
     const Timeouts& timeouts() const { return db_.timeouts(); }
 

@@ -45,20 +45,14 @@ struct Timeouts {
 // One named connection with one command over one table and its recordset.
 class DataEnvironment {
 public:
-    DataEnvironment(std::string name, std::string commandName, std::string table,
-                    const std::string& databaseFolder);
+    DataEnvironment(std::string table, const std::string& databaseFolder);
     ~DataEnvironment();
     DataEnvironment(const DataEnvironment&) = delete;
     DataEnvironment& operator=(const DataEnvironment&) = delete;
 
-    const std::string& name() const { return name_; }
-    const std::string& commandName() const { return commandName_; }
-    const std::string& connectionString() const { return connectionString_; }
-
     // The command's recordset; opens the connection on first use (throws
     // data::Error when the file cannot be opened).
     data::Recordset& recordset();
-    bool isOpen() const;
 
     void setTimeouts(Timeouts t);
     const Timeouts& timeouts() const { return timeouts_; }
@@ -68,7 +62,7 @@ public:
     void close();
 
 private:
-    std::string name_, commandName_, table_, file_, connectionString_;
+    std::string table_, file_;
     std::unique_ptr<SqliteRecordset> rs_;
     Timeouts timeouts_;
 };

@@ -206,11 +206,9 @@ TEST(StoreFaults, AFailedOpeningNamesFileAndCauseAndIsTriedAgain) {
         const std::string msg = messageOf([&] { de.rscmdData(); });
         EXPECT_TRUE(contains(msg, folder)) << msg;
         EXPECT_TRUE(contains(msg, c.cause)) << msg;
-        EXPECT_FALSE(de.isOpen());
         c.mend(db);
         Recordset* rs = nullptr;
-        ASSERT_NO_THROW(rs = &de.rscmdData());
-        EXPECT_TRUE(de.isOpen());
+        ASSERT_NO_THROW(rs = &de.rscmdData()) << "the next use opens again";
         EXPECT_EQ(rs->rowCount(), std::string(c.name) == "missing folder" ? 0u : 1u);
         fs::remove(db.path() + ".good");
     }
@@ -417,7 +415,7 @@ TEST(Location, FolderNameWithSemicolonAndEquals) {
     fs::create_directory(folder);
     store::createDatabase(folder + "/master.mdb");
     store::DeMasterData de(folder);
-    EXPECT_EQ(de.connectionString(),
+    EXPECT_EQ(store::editingConnectionString(folder),
               "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder + "/master.mdb;Persist Security Info=False;");
     Recordset& rs = de.rscmdData();
     rs.AddNew();

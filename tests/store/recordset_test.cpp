@@ -49,21 +49,11 @@ TEST(ConnectionString, NamesTheFileInTheDatabaseFolder) {
     EXPECT_EQ(cs,
               "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/srv/loket/master.mdb;Persist Security "
               "Info=False;");
-    store::DeMasterData de("/srv/loket");
-    EXPECT_EQ(de.name(), "deMasterData");
-    EXPECT_EQ(de.commandName(), "cmdData");
-    EXPECT_EQ(de.connectionString(), cs);
-    EXPECT_FALSE(de.isOpen());
-    store::DePp8 pp8("/srv/loket");
-    EXPECT_EQ(pp8.name(), "dePp8");
-    EXPECT_EQ(pp8.commandName(), "cmdPp8");
 }
 
 TEST_F(StoreTest, OpensOnFirstUseWithTheFirstRowCurrent) {
     db.addShipment("1000001");
-    EXPECT_FALSE(de.isOpen());
     Recordset& rs = data();
-    EXPECT_TRUE(de.isOpen());
     EXPECT_EQ(where(rs), "0");
     EXPECT_EQ(rs.pending(), Pending::None);
     EXPECT_EQ(rs.fieldCount(), 19);
@@ -452,7 +442,6 @@ TEST_F(StoreTest, ClosingWritesAPendingEditAndDropsAPendingNewRow) {
     bags().SetField(0, data::text("1000001"));
     de.close();
     bagsDe.close();
-    EXPECT_FALSE(de.isOpen());
     EXPECT_EQ(fileField(0, "Jns_Pembayaran"), "K1");
     EXPECT_EQ(db.count("pp8"), 0u);
 
@@ -466,7 +455,6 @@ TEST_F(StoreTest, ClosingWritesAPendingEditAndDropsAPendingNewRow) {
         EXPECT_NE(msg.find("without writing the change to the row No_Pengiriman \"1000001\""), std::string::npos) << msg;
         EXPECT_NE(msg.find("Tgl_Terima \"no date\""), std::string::npos) << msg;
     }
-    EXPECT_FALSE(other.isOpen());
     EXPECT_NO_THROW(other.close()) << "nothing is left to try again";
     EXPECT_EQ(fileField(0, "Tgl_Terima"), "2026-01-02");
 }
