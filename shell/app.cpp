@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "register/connections_service.h"
+#include "reports/layouts.h"
 #include "shell/frmMenuUTama.h"
 #include "shell/settings.h"
 
@@ -55,6 +57,11 @@ void destroyWindows() {
 
 }  // namespace
 
+void ProvideServices(forms::AppContext& app) {
+    ProvideConnections(app);
+    reports::ProvideReports(app);
+}
+
 frmMenuUTama* OpenMainWindow(forms::AppContext& app) {
     // Every window of the run, message boxes and report previews included,
     // carries the icon that the desktop entry shows.
@@ -81,6 +88,7 @@ int Run(const QString& settingsFile) {
     {
         forms::AppContext app(settings->databaseLocation());
         app.put<Settings>(std::move(settings));
+        ProvideServices(app);
         frmMenuUTama* main = OpenMainWindow(app);
         if (qEnvironmentVariableIsSet(kFirstPaintVariable)) exitAtFirstPaint(app, main);
         status = QApplication::exec();

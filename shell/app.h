@@ -9,6 +9,10 @@ class frmMenuUTama;
 
 namespace shell {
 
+// Registers how the services of the run are made: the store's connections,
+// the report connection and the two reports.
+void ProvideServices(forms::AppContext& app);
+
 // Creates the main window over app with every menu enabled, runs its
 // Form_Load (which locks the data and report menus), makes it the
 // registry's main window and shows it maximised and active.
