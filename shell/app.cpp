@@ -76,7 +76,7 @@ frmMenuUTama* OpenMainWindow(forms::AppContext& app) {
     return main;
 }
 
-int Run(const QString& settingsFile) {
+int Run(const QString& settingsFile, const Started& started) {
     std::unique_ptr<Settings> settings;
     try {
         settings = std::make_unique<Settings>(settingsFile);
@@ -91,6 +91,7 @@ int Run(const QString& settingsFile) {
         ProvideServices(app);
         frmMenuUTama* main = OpenMainWindow(app);
         if (qEnvironmentVariableIsSet(kFirstPaintVariable)) exitAtFirstPaint(app, main);
+        if (started) started(app, main);
         status = QApplication::exec();
         destroyWindows();
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "platform/forms/form.h"
 
@@ -18,10 +19,13 @@ void ProvideServices(forms::AppContext& app);
 // registry's main window and shows it maximised and active.
 frmMenuUTama* OpenMainWindow(forms::AppContext& app);
 
+// Called once the main window is open, before the event loop runs.
+using Started = std::function<void(forms::AppContext&, frmMenuUTama*)>;
+
 // The whole run on an existing QApplication: reads the settings (a failure
 // is shown and ends the run with status 1), opens the main window and runs
 // the event loop until the program ends. Returns the exit status.
-int Run(const QString& settingsFile);
+int Run(const QString& settingsFile, const Started& started = {});
 
 // Set in the environment, the run prints "first-paint <ns>" (the monotonic
 // clock) once the main window has first been painted, then ends: start-up

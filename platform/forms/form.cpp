@@ -153,13 +153,25 @@ std::vector<Form*> Registry::loaded() const {
     return out;
 }
 
+namespace {
+std::vector<AppContext*>& alive() {
+    static std::vector<AppContext*> contexts;
+    return contexts;
+}
+}  // namespace
+
 AppContext::AppContext(QString databaseFolder)
-    : databaseFolder_(std::move(databaseFolder)), registry_(*this) {}
+    : databaseFolder_(std::move(databaseFolder)), registry_(*this) {
+    alive().push_back(this);
+}
 
 AppContext::~AppContext() {
     for (QWidget* w : QApplication::topLevelWidgets()) UnbindAll(w);
     releaseServices();
+    std::erase(alive(), this);
 }
+
+AppContext* AppContext::current() { return alive().empty() ? nullptr : alive().back(); }
 
 void AppContext::make(std::type_index type) {
     auto it = factories_.find(type);

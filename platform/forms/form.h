@@ -133,6 +133,11 @@ public:
 
     const QString& databaseFolder() const { return databaseFolder_; }
     Registry& forms() { return registry_; }
+    MsgBoxService& msgBoxes() { return msgBoxes_; }
+
+    // The application object of the run: the one made last of those alive
+    // (a run has one; tests may make a second for a while), or nullptr.
+    static AppContext* current();
 
     // How a service of the run (a connection, a report) is made on its first
     // use; registered at start-up, before any window asks for it.
@@ -167,6 +172,7 @@ private:
     void make(std::type_index type);
     QString databaseFolder_;
     Registry registry_;
+    MsgBoxService msgBoxes_;
     std::map<std::type_index, std::function<void(AppContext&)>> factories_;
     std::vector<Slot> services_;
     std::function<void()> quit_;

@@ -24,9 +24,10 @@ class BagWindow : public ::testing::Test {
 protected:
     ~BagWindow() override { endRun(); }
 
-    static std::unique_ptr<forms::AppContext> newRun(const QString& folder) {
+    std::unique_ptr<forms::AppContext> newRun(const QString& folder) {
         auto run = std::make_unique<forms::AppContext>(folder);
         ProvideConnections(*run);
+        boxes.attach(*run);
         return run;
     }
 

@@ -65,6 +65,7 @@ protected:
         db.addShipment("2350003");
         main.setObjectName("main");
         ProvideConnections(app);
+        boxes.attach(app);
         app.forms().setMainWindow(&main);
     }
     void TearDown() override {
@@ -235,6 +236,7 @@ TEST_F(EntryWindow, TabOrderWithEverythingOn) {
 TEST_F(EntryWindow, StoreThatCannotBeOpenedKeepsTheWindowClosed) {
     forms::AppContext noStore(db.folder() + "/nowhere");
     ProvideConnections(noStore);
+    boxes.attach(noStore);
     EXPECT_EQ(noStore.forms().Show<frmData>(nullptr), nullptr);
     EXPECT_EQ(noStore.forms().Loaded<frmData>(), nullptr);
     ASSERT_EQ(boxes.count(), 1u);

@@ -61,6 +61,7 @@ protected:
     void SetUp() override {
         app = std::make_unique<forms::AppContext>(db.folder());
         ProvideConnections(*app);
+        boxes.attach(*app);
     }
 
     void TearDown() override {

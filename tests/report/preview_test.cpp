@@ -164,7 +164,7 @@ TEST_P(Preview, ExportAndPrint) {
     EXPECT_NE(report_fixture::layoutText(exported, 1).find(title.toStdString()), std::string::npos);
 
     {
-        testing_support::MsgBoxRecorder boxes;
+        testing_support::MsgBoxRecorder boxes(app);
         const QString bad = dir.filePath("missing/export.pdf");
         EXPECT_FALSE(w->exportPdfTo(bad));
         ASSERT_EQ(boxes.count(), 1u);

@@ -54,6 +54,7 @@ class PrintedDay : public ::testing::Test {
 protected:
     PrintedDay() : app(db.folder()) {
         reports::ProvideReports(app);
+        msgs.attach(app);
         main.setWindowTitle("main window");
         app.forms().setMainWindow(&main);
         main.show();

@@ -33,6 +33,7 @@ class Dialogs : public ::testing::Test {
 public:
     explicit Dialogs(QString folder = {}) : app(folder.isEmpty() ? db.folder() : folder) {
         reports::ProvideReports(app);
+        msgs.attach(app);
         main.setWindowTitle("main window");
         app.forms().setMainWindow(&main);
         main.show();

@@ -36,6 +36,7 @@ protected:
         db.addShipment("1000001");
         app = std::make_unique<forms::AppContext>(db.folder());
         shell::ProvideServices(*app);
+        msgs.attach(*app);
         auto connections = std::make_unique<store::Connections>(db.folder().toStdString());
         connections->deMasterData.setTimeouts({200, 200});
         connections->dePp8.setTimeouts({200, 200});

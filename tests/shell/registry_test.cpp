@@ -127,4 +127,17 @@ TEST(Services, OnlyARegisteredFactoryMakesAService) {
     EXPECT_EQ(made, 1);
 }
 
+TEST(Services, TheBoxesOfARunGoToItsOwnApplicationObject) {
+    forms::AppContext outer(QStringLiteral("/counter"));
+    testing_support::MsgBoxRecorder outerBoxes(outer);
+    {
+        forms::AppContext inner(QStringLiteral("/counter"));
+        testing_support::MsgBoxRecorder innerBoxes(inner);
+        forms::MsgBox("inner");
+        EXPECT_EQ(innerBoxes.prompts(), "inner");
+    }
+    forms::MsgBox("outer");
+    EXPECT_EQ(outerBoxes.prompts(), "outer");
+}
+
 }  // namespace

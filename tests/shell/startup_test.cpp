@@ -38,7 +38,7 @@ TEST(StartUp, RunShowsTheLockedMainWindowAndEndsWithKeluar) {
         EXPECT_EQ(windows, 1);
         main->mnuKeluar->trigger();
     });
-    EXPECT_EQ(shell::Run(file), 0);
+    EXPECT_EQ(shell::Run(file, [&](forms::AppContext& app, frmMenuUTama*) { boxes.attach(app); }), 0);
     EXPECT_TRUE(looked);
     EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
     pump();
@@ -54,12 +54,19 @@ TEST(StartUp, DamagedSettingsAreShownAndEndTheRun) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(damaged);
     }
-    testing_support::MsgBoxRecorder boxes;
+    // No application object exists yet: the box is a real one.
+    testing_support::RealBoxes boxes;
+    QString prompt;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    boxes.look = [&](QMessageBox* box) {
+        prompt = box->text();
+        icon = box->icon();
+    };
     EXPECT_EQ(shell::Run(file), 1);
-    ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_NE(boxes.last().prompt.indexOf(file), -1) << boxes.prompts();
-    EXPECT_NE(boxes.last().prompt.indexOf("DatabaseLocation is missing or empty"), -1) << boxes.prompts();
-    EXPECT_EQ(boxes.last().icon(), forms::vbCritical);
+    ASSERT_EQ(boxes.seen, 1);
+    EXPECT_NE(prompt.indexOf(file), -1) << prompt.toStdString();
+    EXPECT_NE(prompt.indexOf("DatabaseLocation is missing or empty"), -1) << prompt.toStdString();
+    EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(shownMainWindow(), nullptr);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
