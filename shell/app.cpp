@@ -5,8 +5,6 @@
 #include <QIcon>
 #include <QPointer>
 #include <QScreen>
-#include <chrono>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -18,18 +16,6 @@
 namespace shell {
 
 namespace {
-
-// Benchmark only: notes when the main window has been painted (and flushed)
-// for the first time, then ends the run.
-void exitAtFirstPaint(forms::AppContext& app, QWidget* window) {
-    forms::AtFirstPaint(window, [&app] {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::printf("first-paint %lld\n",
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-        std::fflush(stdout);
-        app.EndProgram();
-    });
-}
 
 // A maximised window is the window manager's to size; on a display without
 // one (a bare X server at a counter) the window would keep its restored size.
@@ -90,7 +76,6 @@ int Run(const QString& settingsFile, const Started& started) {
         app.put<Settings>(std::move(settings));
         ProvideServices(app);
         frmMenuUTama* main = OpenMainWindow(app);
-        if (qEnvironmentVariableIsSet(kFirstPaintVariable)) exitAtFirstPaint(app, main);
         if (started) started(app, main);
         status = QApplication::exec();
         destroyWindows();

@@ -27,9 +27,8 @@ using Started = std::function<void(forms::AppContext&, frmMenuUTama*)>;
 // the event loop until the program ends. Returns the exit status.
 int Run(const QString& settingsFile, const Started& started = {});
 
-// Set in the environment, the run prints "first-paint <ns>" (the monotonic
-// clock) once the main window has first been painted, then ends: start-up
-// benchmark only.
-inline constexpr const char* kFirstPaintVariable = "TARVO_EXIT_AT_FIRST_PAINT";
+// The program: without a display one line says so (status 1); else the
+// toolkit starts and the run goes over the user's settings file.
+int Main(int argc, char** argv, const Started& started = {});
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "tests/shell/fixture.h"
@@ -112,9 +113,23 @@ TEST_F(Program, WithoutDisplayItSaysSoInOneLine) {
 TEST_F(Program, FirstStartWritesTheSettingsOwnerOnly) {
     QProcessEnvironment env = environment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert(shell::kFirstPaintVariable, "1");
-    EXPECT_EQ(run(env), 0);
     const QString file = home.path() + "/config/prjTarvo/prjTarvo.ini";
+    // The program runs until the clerk ends it: it is stopped once the file
+    // is there with the password hash in it (the file is written whole).
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(TARVO_APP_BIN, {});
+    ASSERT_TRUE(p.waitForStarted());
+    const bool written = QTest::qWaitFor(
+        [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains("PasswordHash=");
+        },
+        60000);
+    EXPECT_EQ(p.state(), QProcess::Running);
+    p.terminate();
+    p.waitForFinished(60000);
+    ASSERT_TRUE(written);
     struct stat st{};
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
