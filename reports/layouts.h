@@ -20,12 +20,16 @@ report::Layout drpp8Layout();
 // The report objects of the run (services of the application context).
 class drAntarPos : public report::DataReport {
 public:
-    explicit drAntarPos(forms::AppContext&) : DataReport(drAntarPosLayout()) {}
+    drAntarPos() : DataReport(drAntarPosLayout()) {}
 };
 
 class drpp8 : public report::DataReport {
 public:
-    explicit drpp8(forms::AppContext&) : DataReport(drpp8Layout()) {}
+    drpp8() : DataReport(drpp8Layout()) {}
 };
+
+// Registers how the report connection and the two report objects of the run
+// are made.
+void ProvideReports(forms::AppContext& app);
 
 }  // namespace reports

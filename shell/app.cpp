@@ -5,29 +5,17 @@
 #include <QIcon>
 #include <QPointer>
 #include <QScreen>
-#include <chrono>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "register/connections_service.h"
+#include "reports/layouts.h"
 #include "shell/frmMenuUTama.h"
 #include "shell/settings.h"
 
 namespace shell {
 
 namespace {
-
-// Benchmark only: notes when the main window has been painted (and flushed)
-// for the first time, then ends the run.
-void exitAtFirstPaint(forms::AppContext& app, QWidget* window) {
-    forms::AtFirstPaint(window, [&app] {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::printf("first-paint %lld\n",
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-        std::fflush(stdout);
-        app.EndProgram();
-    });
-}
 
 // A maximised window is the window manager's to size; on a display without
 // one (a bare X server at a counter) the window would keep its restored size.
@@ -55,6 +43,11 @@ void destroyWindows() {
 
 }  // namespace
 
+void ProvideServices(forms::AppContext& app) {
+    ProvideConnections(app);
+    reports::ProvideReports(app);
+}
+
 frmMenuUTama* OpenMainWindow(forms::AppContext& app) {
     // Every window of the run, message boxes and report previews included,
     // carries the icon that the desktop entry shows.
@@ -69,7 +62,7 @@ frmMenuUTama* OpenMainWindow(forms::AppContext& app) {
     return main;
 }
 
-int Run(const QString& settingsFile) {
+int Run(const QString& settingsFile, const Started& started) {
     std::unique_ptr<Settings> settings;
     try {
         settings = std::make_unique<Settings>(settingsFile);
@@ -81,8 +74,9 @@ int Run(const QString& settingsFile) {
     {
         forms::AppContext app(settings->databaseLocation());
         app.put<Settings>(std::move(settings));
+        ProvideServices(app);
         frmMenuUTama* main = OpenMainWindow(app);
-        if (qEnvironmentVariableIsSet(kFirstPaintVariable)) exitAtFirstPaint(app, main);
+        if (started) started(app, main);
         status = QApplication::exec();
         destroyWindows();
     }

@@ -229,6 +229,7 @@ int main(int argc, char** argv) {
         // The preview as the clerk gets it: rows read, laid out, every page
         // drawn for the preview window.
         forms::AppContext ctx(QString::fromStdString(folder.string()));
+        reports::ProvideReports(ctx);
         for (auto show : {reports::ShowDrAntarPos, reports::ShowDrpp8}) {
             t = Clock::now();
             show(ctx, rs);

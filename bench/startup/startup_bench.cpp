@@ -1,6 +1,7 @@
 // Start-up time: from the start of the process to the first paint of its
-// main window, prjTarvo against a minimal Qt program that shows one maximised
-// window, both measured in the same run, alternately. Target: prjTarvo takes
+// main window, prjTarvo (a build of it that ends there) against a minimal Qt
+// program that shows one maximised window, both measured in the same run,
+// alternately. Target: prjTarvo takes
 // at most 1.5 times as long as the minimal program.
 //
 //   bench_startup [RUNS]     (under xvfb-run, or headless on the offscreen platform)
@@ -41,7 +42,6 @@ std::vector<std::string> childEnvironment(const std::string& home) {
     env.push_back("XDG_CONFIG_HOME=" + home + "/config");
     env.push_back("XDG_DATA_HOME=" + home + "/data");
     env.push_back("XDG_RUNTIME_DIR=" + home);
-    env.push_back("TARVO_EXIT_AT_FIRST_PAINT=1");
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("QT_QPA_PLATFORM"))
         env.push_back("QT_QPA_PLATFORM=offscreen");
     return env;

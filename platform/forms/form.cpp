@@ -6,10 +6,21 @@
 #include <QCloseEvent>
 #include <QScreen>
 #include <QWindow>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace forms {
 
 namespace {
+
+std::string readableName(std::type_index type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
 
 // The frame that the window manager draws around a window: its own once it
 // is framed, else that of a framed window of the run (all are framed alike),
@@ -142,12 +153,31 @@ std::vector<Form*> Registry::loaded() const {
     return out;
 }
 
+namespace {
+std::vector<AppContext*>& alive() {
+    static std::vector<AppContext*> contexts;
+    return contexts;
+}
+}  // namespace
+
 AppContext::AppContext(QString databaseFolder)
-    : databaseFolder_(std::move(databaseFolder)), registry_(*this) {}
+    : databaseFolder_(std::move(databaseFolder)), registry_(*this) {
+    alive().push_back(this);
+}
 
 AppContext::~AppContext() {
     for (QWidget* w : QApplication::topLevelWidgets()) UnbindAll(w);
     releaseServices();
+    std::erase(alive(), this);
+}
+
+AppContext* AppContext::current() { return alive().empty() ? nullptr : alive().back(); }
+
+void AppContext::make(std::type_index type) {
+    auto it = factories_.find(type);
+    if (it == factories_.end())
+        throw std::logic_error("no factory is registered for the service " + readableName(type));
+    it->second(*this);
 }
 
 void AppContext::releaseServices() noexcept {

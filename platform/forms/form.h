@@ -1,6 +1,6 @@
 // Windows of the counter application: the application context that owns the
-// settings' values, the window registry and the lazily created connections,
-// and the base class of every window.
+// settings' values, the window registry, the message-box service and the
+// lazily created connections, and the base class of every window.
 //
 // A window is loaded when it is shown and not loaded (its Form_Load runs
 // then), hidden windows keep their contents, unload destroys it; at most one
@@ -133,9 +133,18 @@ public:
 
     const QString& databaseFolder() const { return databaseFolder_; }
     Registry& forms() { return registry_; }
+    MsgBoxService& msgBoxes() { return msgBoxes_; }
 
-    // A service of the run (connections, settings), made on first use from
-    // this context or, failing that constructor, from the database folder.
+    // The application object of the run: the one made last of those alive
+    // (a run has one; tests may make a second for a while), or nullptr.
+    static AppContext* current();
+
+    // How a service of the run (a connection, a report) is made on its first
+    // use; registered at start-up, before any window asks for it.
+    template <class T>
+    void provide(std::function<std::unique_ptr<T>(AppContext&)> make);
+    // The service of the run, made on first use by its factory; a type
+    // without one is a fault of the program (std::logic_error).
     template <class T>
     T& get();
     template <class T>
@@ -160,8 +169,11 @@ private:
         std::shared_ptr<void> ptr;
         data::ClosedAtEnd* closing = nullptr;
     };
+    void make(std::type_index type);
     QString databaseFolder_;
     Registry registry_;
+    MsgBoxService msgBoxes_;
+    std::map<std::type_index, std::function<void(AppContext&)>> factories_;
     std::vector<Slot> services_;
     std::function<void()> quit_;
     bool ended_ = false;
@@ -188,16 +200,15 @@ void AppContext::put(std::unique_ptr<T> service) {
 }
 
 template <class T>
+void AppContext::provide(std::function<std::unique_ptr<T>(AppContext&)> make) {
+    factories_[std::type_index(typeid(T))] = [make = std::move(make)](AppContext& app) { app.put<T>(make(app)); };
+}
+
+template <class T>
 T& AppContext::get() {
     if (T* t = find<T>()) return *t;
-    std::unique_ptr<T> made;
-    if constexpr (std::is_constructible_v<T, AppContext&>)
-        made = std::make_unique<T>(*this);
-    else
-        made = std::make_unique<T>(databaseFolder_.toStdString());
-    T* raw = made.get();
-    put(std::move(made));
-    return *raw;
+    make(std::type_index(typeid(T)));
+    return *find<T>();
 }
 
 template <class W>

@@ -1,5 +1,7 @@
 #include "platform/forms/msgbox.h"
 
+#include "platform/forms/form.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -10,10 +12,6 @@
 namespace forms {
 
 namespace {
-MsgBoxResponder& responder() {
-    static MsgBoxResponder r;
-    return r;
-}
 
 QMessageBox::Icon qtIcon(int icon) {
     switch (icon) {
@@ -39,14 +37,7 @@ void keepTitleVisible(QMessageBox& box) {
                   grid->columnCount());
 }
 
-}  // namespace
-
-void setMsgBoxResponder(MsgBoxResponder r) { responder() = std::move(r); }
-
-int MsgBox(const QString& prompt, int style, const QString& title) {
-    MsgBoxCall call{prompt, style, title.isEmpty() ? QString::fromLatin1(kAppTitle) : title};
-    if (responder()) return responder()(call);
-
+int showBox(const MsgBoxCall& call) {
     QMessageBox box(qtIcon(call.icon()), call.title, call.prompt, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
@@ -63,6 +54,16 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     box.setEscapeButton(cancel ? cancel : ok);
     box.exec();
     return box.clickedButton() == cancel && cancel ? vbCancel : vbOK;
+}
+
+}  // namespace
+
+int MsgBoxService::show(const MsgBoxCall& call) { return responder_ ? responder_(call) : showBox(call); }
+
+int MsgBox(const QString& prompt, int style, const QString& title) {
+    const MsgBoxCall call{prompt, style, title.isEmpty() ? QString::fromLatin1(kAppTitle) : title};
+    if (AppContext* app = AppContext::current()) return app->msgBoxes().show(call);
+    return showBox(call);
 }
 
 void ReportError(const std::exception& e) {

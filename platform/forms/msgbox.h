@@ -1,6 +1,7 @@
 // Modal message boxes: a prompt (plain text), buttons with an
-// icon, a title; returns the button chosen. Tests install a responder that
-// records every box and answers it.
+// icon, a title; returns the button chosen. The boxes go through the
+// message-box service of the run's application object, where tests install a
+// responder that records every box and answers it.
 #pragma once
 
 #include <QString>
@@ -32,6 +33,8 @@ struct MsgBoxCall {
     int icon() const { return style & 0x70; }
 };
 
+// Shown through the service of the run's application object; while there is
+// none (the settings failing at start-up), as a real box.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
 
 // A failure of the store, a conversion or the report layer: its own text,
@@ -39,7 +42,16 @@ int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = Q
 void ReportError(const std::exception& e);
 
 using MsgBoxResponder = std::function<int(const MsgBoxCall&)>;
-// Replaces the real boxes (tests); an empty responder restores them.
-void setMsgBoxResponder(MsgBoxResponder responder);
+
+// The message boxes of one application object.
+class MsgBoxService {
+public:
+    int show(const MsgBoxCall& call);
+    // Replaces the real boxes (tests); an empty responder restores them.
+    void setResponder(MsgBoxResponder responder) { responder_ = std::move(responder); }
+
+private:
+    MsgBoxResponder responder_;
+};
 
 }  // namespace forms

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "register/bags/frmKantung.h"
+#include "register/connections_service.h"
 #include "register/store/store.h"
 #include "tests/support/support.h"
 
@@ -23,8 +24,15 @@ class BagWindow : public ::testing::Test {
 protected:
     ~BagWindow() override { endRun(); }
 
+    std::unique_ptr<forms::AppContext> newRun(const QString& folder) {
+        auto run = std::make_unique<forms::AppContext>(folder);
+        ProvideConnections(*run);
+        boxes.attach(*run);
+        return run;
+    }
+
     frmKantung* open() {
-        if (!app) app = std::make_unique<forms::AppContext>(db.folder());
+        if (!app) app = newRun(db.folder());
         w = app->forms().Show<frmKantung>(nullptr);
         if (w) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
@@ -48,7 +56,7 @@ protected:
     // record current, the bag window shown on the last bag row, its search box
     // enabled and empty.
     void openAfterSave(const std::string& number) {
-        app = std::make_unique<forms::AppContext>(db.folder());
+        app = newRun(db.folder());
         shipments().MoveFirst();
         shipments().Find("No_Pengiriman='" + number + "'");
         ASSERT_FALSE(shipments().Eof());
@@ -181,7 +189,7 @@ TEST_F(BagWindow, AnEmptyBagTableOpensWithEmptyBoxes) {
 
 TEST_F(BagWindow, AFileThatCannotBeOpenedIsReportedAndTheWindowStaysClosed) {
     QTemporaryDir empty;
-    app = std::make_unique<forms::AppContext>(empty.path());
+    app = newRun(empty.path());
     EXPECT_EQ(app->forms().Show<frmKantung>(nullptr), nullptr);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last().icon(), forms::vbCritical);
@@ -331,7 +339,7 @@ class SaveElsewhere : public BagWindow, public ::testing::WithParamInterface<Rec
 
 TEST_P(SaveElsewhere, NoShipmentRecordReceivesTheBagNumber) {
     addSavedShipment(db);
-    app = std::make_unique<forms::AppContext>(db.folder());
+    app = newRun(db.folder());
     if (GetParam() != RecordsAt::NotYetOpened) shipments().MoveFirst();
     if (GetParam() == RecordsAt::End) shipments().Find("No_Pengiriman='0000000'");
     ASSERT_TRUE(open());
@@ -403,7 +411,7 @@ TEST_P(MoveBeforeSimpan, WritesTheTypedTextIntoTheRowLeft) {
     db.addBag("1111111", "5");
     db.addBag("2222222", "6");
     db.addBag("3333333", "7");
-    app = std::make_unique<forms::AppContext>(db.folder());
+    app = newRun(db.folder());
     shipments().MoveFirst();
     ASSERT_TRUE(open());
     typeBag("B7");

@@ -14,6 +14,7 @@
 
 #include "platform/locale/locale.h"
 #include "register/bags/frmKantung.h"
+#include "register/connections_service.h"
 #include "register/entry/frmData.h"
 #include "register/store/store.h"
 #include "tests/support/support.h"
@@ -63,6 +64,8 @@ protected:
         db.addShipment("2350002", "2025-11-30", {{15, "Biasa"}});
         db.addShipment("2350003");
         main.setObjectName("main");
+        ProvideConnections(app);
+        boxes.attach(app);
         app.forms().setMainWindow(&main);
     }
     void TearDown() override {
@@ -232,6 +235,8 @@ TEST_F(EntryWindow, TabOrderWithEverythingOn) {
 
 TEST_F(EntryWindow, StoreThatCannotBeOpenedKeepsTheWindowClosed) {
     forms::AppContext noStore(db.folder() + "/nowhere");
+    ProvideConnections(noStore);
+    boxes.attach(noStore);
     EXPECT_EQ(noStore.forms().Show<frmData>(nullptr), nullptr);
     EXPECT_EQ(noStore.forms().Loaded<frmData>(), nullptr);
     ASSERT_EQ(boxes.count(), 1u);

@@ -19,6 +19,7 @@
 
 #include "platform/forms/form.h"
 #include "register/bags/frmKantung.h"
+#include "register/connections_service.h"
 #include "register/entry/frmData.h"
 #include "register/store/store.h"
 #include "tests/support/support.h"
@@ -57,7 +58,11 @@ protected:
     std::unique_ptr<forms::AppContext> app;
     frmData* w = nullptr;
 
-    void SetUp() override { app = std::make_unique<forms::AppContext>(db.folder()); }
+    void SetUp() override {
+        app = std::make_unique<forms::AppContext>(db.folder());
+        ProvideConnections(*app);
+        boxes.attach(*app);
+    }
 
     void TearDown() override {
         for (forms::Form* f : app->forms().loaded()) f->Unload();

@@ -37,6 +37,7 @@ void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
 
 class Preview : public ::testing::TestWithParam<Kind> {
 protected:
+    Preview() { reports::ProvideReports(app); }
     QTemporaryDir dir;
     forms::AppContext app{dir.path()};
 };
@@ -163,7 +164,7 @@ TEST_P(Preview, ExportAndPrint) {
     EXPECT_NE(report_fixture::layoutText(exported, 1).find(title.toStdString()), std::string::npos);
 
     {
-        testing_support::MsgBoxRecorder boxes;
+        testing_support::MsgBoxRecorder boxes(app);
         const QString bad = dir.filePath("missing/export.pdf");
         EXPECT_FALSE(w->exportPdfTo(bad));
         ASSERT_EQ(boxes.count(), 1u);
@@ -210,6 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Both, Preview, ::testing::ValuesIn(kKinds),
 TEST(Previews, EachLayoutHasItsOwnWindow) {
     QTemporaryDir dir;
     forms::AppContext app(dir.path());
+    reports::ProvideReports(app);
     reports::ShowDrAntarPos(app, report_fixture::manyShipments(2));
     reports::ShowDrpp8(app, report_fixture::manyShipments(2));
     auto* a = app.find<reports::drAntarPos>()->preview();

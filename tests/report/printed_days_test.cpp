@@ -53,6 +53,8 @@ std::vector<std::string> splitPages(const std::string& text) {
 class PrintedDay : public ::testing::Test {
 protected:
     PrintedDay() : app(db.folder()) {
+        reports::ProvideReports(app);
+        msgs.attach(app);
         main.setWindowTitle("main window");
         app.forms().setMainWindow(&main);
         main.show();

@@ -10,6 +10,7 @@
 #include "reports/deAntarPos.h"
 #include "reports/frmP4.h"
 #include "reports/frmPp8.h"
+#include "reports/layouts.h"
 #include "tests/support/support.h"
 
 using namespace testing_support;
@@ -31,6 +32,8 @@ std::string visibleWindows() {
 class Dialogs : public ::testing::Test {
 public:
     explicit Dialogs(QString folder = {}) : app(folder.isEmpty() ? db.folder() : folder) {
+        reports::ProvideReports(app);
+        msgs.attach(app);
         main.setWindowTitle("main window");
         app.forms().setMainWindow(&main);
         main.show();

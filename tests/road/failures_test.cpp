@@ -11,6 +11,7 @@
 #include "register/store/store.h"
 #include "reports/deAntarPos.h"
 #include "reports/frmP4.h"
+#include "shell/app.h"
 #include "tests/support/support.h"
 
 using namespace testing_support;
@@ -34,6 +35,8 @@ protected:
     FileFailures() {
         db.addShipment("1000001");
         app = std::make_unique<forms::AppContext>(db.folder());
+        shell::ProvideServices(*app);
+        msgs.attach(*app);
         auto connections = std::make_unique<store::Connections>(db.folder().toStdString());
         connections->deMasterData.setTimeouts({200, 200});
         connections->dePp8.setTimeouts({200, 200});

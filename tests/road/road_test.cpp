@@ -61,6 +61,8 @@ protected:
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
         app = std::make_unique<forms::AppContext>(db.folder());
         app->put(std::make_unique<Settings>(home.path() + "/prjTarvo.ini"));  // the delivered login
+        shell::ProvideServices(*app);
+        boxes.attach(*app);
         app->setQuit([this] { ++ends; });
         main = shell::OpenMainWindow(*app);
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));

@@ -55,6 +55,8 @@ void ShellTest::SetUp() {
     settingsFile = deliveredSettings(dir.path());
     app = std::make_unique<forms::AppContext>(db.folder());
     app->put(std::make_unique<Settings>(settingsFile));
+    shell::ProvideServices(*app);
+    boxes.attach(*app);
     app->setQuit([this] { ++ends; });
     main = shell::OpenMainWindow(*app);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }));

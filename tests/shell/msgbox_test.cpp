@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include "register/connections_service.h"
 #include "register/entry/frmData.h"
 #include "tests/shell/fixture.h"
 
@@ -22,6 +23,7 @@ TEST(MessageBox, MarkupInAFailureTextIsShownAsItStandsAndLoadsNothing) {
     const QString folder = dir.path() + "/<b>kantor</b><img src=\"" + picture + "\">";
 
     forms::AppContext app(folder);
+    ProvideConnections(app);
     testing_support::RealBoxes real;
     QString shown;
     int height = 0;

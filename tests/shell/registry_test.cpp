@@ -4,6 +4,9 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "platform/data/value.h"
 #include "tests/shell/fixture.h"
@@ -96,6 +99,45 @@ TEST_F(RegistryTest, FailedLoadLeavesTheMainWindowAsItWas) {
     EXPECT_TRUE(locked());
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(ends, 0);
+}
+
+// A service that could be made from the database folder alone.
+struct FolderService {
+    explicit FolderService(const std::string& folder) : folder(folder) {}
+    std::string folder;
+};
+
+TEST(Services, OnlyARegisteredFactoryMakesAService) {
+    forms::AppContext app(QStringLiteral("/counter"));
+    try {
+        app.get<FolderService>();
+        ADD_FAILURE() << "made without a factory";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("FolderService"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(app.find<FolderService>(), nullptr);
+
+    int made = 0;
+    app.provide<FolderService>([&made](forms::AppContext& a) {
+        ++made;
+        return std::make_unique<FolderService>(a.databaseFolder().toStdString() + "/made");
+    });
+    EXPECT_EQ(app.get<FolderService>().folder, "/counter/made");
+    EXPECT_EQ(&app.get<FolderService>(), app.find<FolderService>());
+    EXPECT_EQ(made, 1);
+}
+
+TEST(Services, TheBoxesOfARunGoToItsOwnApplicationObject) {
+    forms::AppContext outer(QStringLiteral("/counter"));
+    testing_support::MsgBoxRecorder outerBoxes(outer);
+    {
+        forms::AppContext inner(QStringLiteral("/counter"));
+        testing_support::MsgBoxRecorder innerBoxes(inner);
+        forms::MsgBox("inner");
+        EXPECT_EQ(innerBoxes.prompts(), "inner");
+    }
+    forms::MsgBox("outer");
+    EXPECT_EQ(outerBoxes.prompts(), "outer");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "tests/shell/fixture.h"
@@ -38,7 +39,7 @@ TEST(StartUp, RunShowsTheLockedMainWindowAndEndsWithKeluar) {
         EXPECT_EQ(windows, 1);
         main->mnuKeluar->trigger();
     });
-    EXPECT_EQ(shell::Run(file), 0);
+    EXPECT_EQ(shell::Run(file, [&](forms::AppContext& app, frmMenuUTama*) { boxes.attach(app); }), 0);
     EXPECT_TRUE(looked);
     EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
     pump();
@@ -54,12 +55,19 @@ TEST(StartUp, DamagedSettingsAreShownAndEndTheRun) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(damaged);
     }
-    testing_support::MsgBoxRecorder boxes;
+    // No application object exists yet: the box is a real one.
+    testing_support::RealBoxes boxes;
+    QString prompt;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    boxes.look = [&](QMessageBox* box) {
+        prompt = box->text();
+        icon = box->icon();
+    };
     EXPECT_EQ(shell::Run(file), 1);
-    ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_NE(boxes.last().prompt.indexOf(file), -1) << boxes.prompts();
-    EXPECT_NE(boxes.last().prompt.indexOf("DatabaseLocation is missing or empty"), -1) << boxes.prompts();
-    EXPECT_EQ(boxes.last().icon(), forms::vbCritical);
+    ASSERT_EQ(boxes.seen, 1);
+    EXPECT_NE(prompt.indexOf(file), -1) << prompt.toStdString();
+    EXPECT_NE(prompt.indexOf("DatabaseLocation is missing or empty"), -1) << prompt.toStdString();
+    EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(shownMainWindow(), nullptr);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -105,9 +113,23 @@ TEST_F(Program, WithoutDisplayItSaysSoInOneLine) {
 TEST_F(Program, FirstStartWritesTheSettingsOwnerOnly) {
     QProcessEnvironment env = environment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert(shell::kFirstPaintVariable, "1");
-    EXPECT_EQ(run(env), 0);
     const QString file = home.path() + "/config/prjTarvo/prjTarvo.ini";
+    // The program runs until the clerk ends it: it is stopped once the file
+    // is there with the password hash in it (the file is written whole).
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(TARVO_APP_BIN, {});
+    ASSERT_TRUE(p.waitForStarted());
+    const bool written = QTest::qWaitFor(
+        [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains("PasswordHash=");
+        },
+        60000);
+    EXPECT_EQ(p.state(), QProcess::Running);
+    p.terminate();
+    p.waitForFinished(60000);
+    ASSERT_TRUE(written);
     struct stat st{};
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);

@@ -124,7 +124,8 @@ protected:
 };
 
 TEST_F(GridTest, AClickOnAnotherLineWritesThePendingNewRowFirst) {
-    testing_support::MsgBoxRecorder boxes;
+    forms::AppContext app(db.folder());  // the run whose boxes are recorded
+    testing_support::MsgBoxRecorder boxes(app);
     bags().AddNew();
     bags().SetField(0, data::text("1000003"));
     testing_support::pump();
@@ -151,7 +152,8 @@ TEST_F(GridTest, AClickIsAMoveThatBoundBoxesFollow) {
 }
 
 TEST_F(GridTest, AFailedWriteKeepsTheRowAndIsReported) {
-    testing_support::MsgBoxRecorder boxes;
+    forms::AppContext app(db.folder());  // the run whose boxes are recorded
+    testing_support::MsgBoxRecorder boxes(app);
     forms::DataGrid shipments;
     shipments.resize(600, 300);
     shipments.show();

@@ -19,8 +19,9 @@
 
 namespace testing_support {
 
-MsgBoxRecorder::MsgBoxRecorder() {
-    forms::setMsgBoxResponder([this](const forms::MsgBoxCall& c) {
+void MsgBoxRecorder::attach(forms::AppContext& app) {
+    app_ = &app;
+    app.msgBoxes().setResponder([this](const forms::MsgBoxCall& c) {
         calls_.push_back(c);
         if (onShow) onShow(c);
         if (!answers_.empty()) {
@@ -32,7 +33,10 @@ MsgBoxRecorder::MsgBoxRecorder() {
     });
 }
 
-MsgBoxRecorder::~MsgBoxRecorder() { forms::setMsgBoxResponder({}); }
+// An application object that outlives the recorder shows real boxes again.
+MsgBoxRecorder::~MsgBoxRecorder() {
+    if (app_ && forms::AppContext::current() == app_) app_->msgBoxes().setResponder({});
+}
 
 std::string MsgBoxRecorder::prompts() const {
     std::string out;
@@ -69,7 +73,9 @@ private:
 };
 }  // namespace
 
-RealBoxes::RealBoxes() : watch_(std::make_unique<BoxWatch>(*this)) { forms::setMsgBoxResponder({}); }
+RealBoxes::RealBoxes() : watch_(std::make_unique<BoxWatch>(*this)) {
+    if (forms::AppContext* app = forms::AppContext::current()) app->msgBoxes().setResponder({});
+}
 
 RealBoxes::~RealBoxes() = default;
 

@@ -20,12 +20,18 @@
 
 namespace testing_support {
 
-// Records every message box and answers it: with the queued answers first,
-// then with OK.
+// Records every message box of an application object and answers it: with
+// the queued answers first, then with OK.
 class MsgBoxRecorder {
 public:
-    MsgBoxRecorder();
+    MsgBoxRecorder() = default;
+    explicit MsgBoxRecorder(forms::AppContext& app) { attach(app); }
     ~MsgBoxRecorder();
+    MsgBoxRecorder(const MsgBoxRecorder&) = delete;
+    MsgBoxRecorder& operator=(const MsgBoxRecorder&) = delete;
+    // From now on answers the boxes of app (a fixture's new run included);
+    // what was recorded before is kept.
+    void attach(forms::AppContext& app);
     void answerNext(int result) { answers_.push_back(result); }
     const std::vector<forms::MsgBoxCall>& calls() const { return calls_; }
     std::size_t count() const { return calls_.size(); }
@@ -37,6 +43,7 @@ public:
     std::function<void(const forms::MsgBoxCall&)> onShow;
 
 private:
+    forms::AppContext* app_ = nullptr;
     std::vector<forms::MsgBoxCall> calls_;
     std::deque<int> answers_;
 };
@@ -68,7 +75,8 @@ private:
 std::string runAsClerk(const std::string& folder, const std::function<std::string()>& scenario);
 
 // Runs look on the next real (not recorded) message box once it is open,
-// then closes it with its first button. Until then boxes are real ones.
+// then closes it with its first button. From now on the boxes of the run are
+// real ones.
 class RealBoxes {
 public:
     RealBoxes();
