@@ -12,22 +12,20 @@
 
 #include "register/connections_service.h"
 #include "register/entry/frmData.h"
+#include "tests/entry/fixture.h"
 #include "tests/support/support.h"
 
+namespace entry_tests {
 namespace {
 
-TEST(EntryLayout, TidyOverAFewRows) {
-    testing_support::TempDb db;
+class EntryLayout : public EntryWindow {};
+
+TEST_F(EntryLayout, TidyOverAFewRows) {
     db.addShipment("1034001", "2026-01-02",
                    {{1, "L1"}, {2, "Wetankarsa"}, {3, "Bandung"}, {5, "Ani"}, {15, "Kilat"}, {16, "2"}, {17, "43900"}});
     db.addShipment("2350002", "2026-01-03", {{1, "L2"}, {3, "Surabaya"}, {15, "Biasa"}, {16, "4"}, {17, "15600"}});
     db.addShipment("2350003", "2026-01-04", {{1, "L3"}, {3, "Medan"}, {15, "Optima"}, {16, "35"}, {17, "64000"}});
-    forms::AppContext app(db.folder());
-    ProvideConnections(app);
-    testing_support::MsgBoxRecorder boxes(app);
-    frmData* w = app.forms().Show<frmData>(nullptr);
-    ASSERT_TRUE(w) << boxes.prompts();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(open());
     testing_support::pump(100);
 
     const QRect client = w->rect();
@@ -94,8 +92,7 @@ TEST(EntryLayout, TidyOverAFewRows) {
         testing_support::pump(100);
         EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(file).replace(".png", "-change.png")));
     }
-    w->Unload();
-    testing_support::pump();
 }
 
 }  // namespace
+}  // namespace entry_tests

@@ -17,10 +17,13 @@
 #include "register/connections_service.h"
 #include "register/entry/frmData.h"
 #include "register/store/store.h"
+#include "tests/entry/fixture.h"
 #include "tests/support/support.h"
 
 // Readable failures for Qt texts.
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace entry_tests {
 
 using testing_support::enter;
 using testing_support::focusName;
@@ -28,13 +31,6 @@ using testing_support::keys;
 using testing_support::pump;
 
 namespace {
-
-// The fifteen text boxes of the entry fields, in their record order.
-std::vector<QLineEdit*> entryBoxes(frmData* w) {
-    return {w->txtNoLoket,  w->txtKantorAsal, w->txtKantorTujuan, w->txtNamaPeng, w->txtAlamatPeng,
-            w->txtKodePosPeng, w->txtKotaPeng, w->txtTelpPeng,    w->txtNamaPen,  w->txtAlamatPen,
-            w->txtKodePosPen, w->txtKotaPen,  w->txtTelpPen,      w->txtBerat,    w->txtBiaya};
-}
 
 // Every control that the procedures may switch, by name.
 std::vector<QWidget*> switchable(frmData* w) {
@@ -56,37 +52,31 @@ std::map<std::string, std::string> states(frmData* w) {
     return out;
 }
 
-class EntryWindow : public ::testing::Test {
+class Window : public EntryWindow {
 protected:
     void SetUp() override {
+        EntryWindow::SetUp();
         db.addShipment("1034001", "2024-03-05",
                        {{1, "L1"}, {2, "Wetankarsa"}, {3, "Bandung"}, {15, "Kilat"}, {16, "2"}, {17, "43900"}});
         db.addShipment("2350002", "2025-11-30", {{15, "Biasa"}});
         db.addShipment("2350003");
-        main.setObjectName("main");
-        ProvideConnections(app);
-        boxes.attach(app);
-        app.forms().setMainWindow(&main);
+        main = std::make_unique<forms::Form>(*app, nullptr);
+        main->setObjectName("main");
+        app->forms().setMainWindow(main.get());
     }
+    // The main window outlives the windows it owns and goes before the
+    // application object.
     void TearDown() override {
-        for (forms::Form* f : app.forms().loaded()) f->Unload();
+        for (forms::Form* f : app->forms().loaded()) f->Unload();
         pump();
+        main.reset();
+        EntryWindow::TearDown();
     }
 
-    frmData* open(QWidget* owner = nullptr) {
-        frmData* w = app.forms().Show<frmData>(owner);
-        EXPECT_NE(w, nullptr) << boxes.prompts();
-        if (w) {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        }
-        pump();
-        return w;
-    }
-    data::Recordset& rscmdData() { return app.get<store::Connections>().deMasterData.rscmdData(); }
     void moveTo(const std::string& number) {
-        rscmdData().MoveFirst();
-        rscmdData().Find("No_Pengiriman='" + number + "'");
-        ASSERT_FALSE(rscmdData().Eof()) << number;
+        shipments().MoveFirst();
+        shipments().Find("No_Pengiriman='" + number + "'");
+        ASSERT_FALSE(shipments().Eof()) << number;
     }
     // Enter goes to whatever has the focus, as at the counter.
     void enterFocused() { enter(QApplication::focusWidget()); }
@@ -96,15 +86,12 @@ protected:
         w->data_kosong();
     }
 
-    testing_support::TempDb db;
-    testing_support::MsgBoxRecorder boxes;
-    forms::AppContext app{db.folder()};
-    forms::Form main{app, nullptr};
+    std::unique_ptr<forms::Form> main;
 };
 
 // ---- start state, layout, tab order
 
-TEST_F(EntryWindow, OpensInTheLoadState) {
+TEST_F(Window, OpensInTheLoadState) {
     frmData* w = open();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "Input Data Pengiriman");
@@ -144,7 +131,7 @@ TEST_F(EntryWindow, OpensInTheLoadState) {
     EXPECT_EQ(w->DataGrid1->view()->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
-TEST_F(EntryWindow, ControlsAsDeclared) {
+TEST_F(Window, ControlsAsDeclared) {
     frmData* w = open();
     ASSERT_TRUE(w);
     QStringList items;
@@ -196,7 +183,7 @@ TEST_F(EntryWindow, ControlsAsDeclared) {
     EXPECT_TRUE(w->Image1->hasScaledContents());
 }
 
-TEST_F(EntryWindow, TabReachesOnlyTheServiceBoxExitAndGridAtStart) {
+TEST_F(Window, TabReachesOnlyTheServiceBoxExitAndGridAtStart) {
     frmData* w = open();
     ASSERT_TRUE(w);
     ASSERT_EQ(focusName(), "cboJenisPaket");
@@ -208,7 +195,7 @@ TEST_F(EntryWindow, TabReachesOnlyTheServiceBoxExitAndGridAtStart) {
     EXPECT_EQ(focusName(), "cboJenisPaket");
 }
 
-TEST_F(EntryWindow, TabOrderWithEverythingOn) {
+TEST_F(Window, TabOrderWithEverythingOn) {
     frmData* w = open();
     ASSERT_TRUE(w);
     w->kolom_hidup();
@@ -233,7 +220,7 @@ TEST_F(EntryWindow, TabOrderWithEverythingOn) {
                                    "cmdUpdate", "dtTanggal", "txtKantorAsal"}));
 }
 
-TEST_F(EntryWindow, StoreThatCannotBeOpenedKeepsTheWindowClosed) {
+TEST_F(Window, StoreThatCannotBeOpenedKeepsTheWindowClosed) {
     forms::AppContext noStore(db.folder() + "/nowhere");
     ProvideConnections(noStore);
     boxes.attach(noStore);
@@ -246,7 +233,7 @@ TEST_F(EntryWindow, StoreThatCannotBeOpenedKeepsTheWindowClosed) {
 
 // ---- the field procedures
 
-TEST_F(EntryWindow, ProcedureStates) {
+TEST_F(Window, ProcedureStates) {
     frmData* w = open();
     ASSERT_TRUE(w);
     w->cmdRubah->setEnabled(true);
@@ -287,7 +274,7 @@ TEST_F(EntryWindow, ProcedureStates) {
     expectAll(states(w), "off", "on", "off", "kolom_mati after kolom_hidup");
 }
 
-TEST_F(EntryWindow, DataKosongEmptiesOnlyTheEntryBoxes) {
+TEST_F(Window, DataKosongEmptiesOnlyTheEntryBoxes) {
     frmData* w = open();
     ASSERT_TRUE(w);
     w->kolom_hidup();
@@ -307,7 +294,7 @@ TEST_F(EntryWindow, DataKosongEmptiesOnlyTheEntryBoxes) {
     EXPECT_EQ(states(w), before);
 }
 
-TEST_F(EntryWindow, IsidataFillsTheBoxesFromTheCurrentRow) {
+TEST_F(Window, IsidataFillsTheBoxesFromTheCurrentRow) {
     std::vector<std::pair<int, std::string>> fields;
     for (int pos = 1; pos <= 17; ++pos)
         if (pos != 4) fields.push_back({pos, "f" + std::to_string(pos)});
@@ -339,7 +326,7 @@ TEST_F(EntryWindow, IsidataFillsTheBoxesFromTheCurrentRow) {
     EXPECT_EQ(m->data(m->index(3, 18)).toString(), "K-17");
 }
 
-TEST_F(EntryWindow, IsidataOnAListedServiceIsNoPick) {
+TEST_F(Window, IsidataOnAListedServiceIsNoPick) {
     frmData* w = open();
     ASSERT_TRUE(w);
     w->txtNoPengiriman->setEnabled(true);
@@ -353,7 +340,7 @@ TEST_F(EntryWindow, IsidataOnAListedServiceIsNoPick) {
     EXPECT_EQ(states(w), before);
 }
 
-TEST_F(EntryWindow, IsidataStopsAtAFieldThatCannotBeConverted) {
+TEST_F(Window, IsidataStopsAtAFieldThatCannotBeConverted) {
     db.addShipment("2350010", "2022-01-01", {{1, "L9"}, {2, "Asal"}, {3, "Tujuan"}, {5, "Ani"}, {8, "Kota"}});
     db.exec("UPDATE data SET Tlp1=NULL WHERE No_Pengiriman='2350010'");
     db.addShipment("2350011", "2022-01-01", {{1, "L7"}, {3, "Tujuan"}});
@@ -391,7 +378,7 @@ TEST_F(EntryWindow, IsidataStopsAtAFieldThatCannotBeConverted) {
 
 // ---- service pick
 
-TEST_F(EntryWindow, PickWritesThePrefixAndHandsOverToTheNumberBox) {
+TEST_F(Window, PickWritesThePrefixAndHandsOverToTheNumberBox) {
     frmData* w = open();
     ASSERT_TRUE(w);
     QComboBox* cbo = w->cboJenisPaket;
@@ -433,7 +420,7 @@ TEST_F(EntryWindow, PickWritesThePrefixAndHandsOverToTheNumberBox) {
     EXPECT_TRUE(w->txtBiaya->text().isEmpty());
 }
 
-TEST_F(EntryWindow, TextSetByCodeOrTypedIsNoPick) {
+TEST_F(Window, TextSetByCodeOrTypedIsNoPick) {
     frmData* w = open();
     ASSERT_TRUE(w);
     QComboBox* cbo = w->cboJenisPaket;
@@ -461,7 +448,7 @@ TEST_F(EntryWindow, TextSetByCodeOrTypedIsNoPick) {
 
 // ---- the fee
 
-TEST_F(EntryWindow, EnterInTheWeightBoxWritesTheFee) {
+TEST_F(Window, EnterInTheWeightBoxWritesTheFee) {
     frmData* w = open();
     ASSERT_TRUE(w);
     openFields(w);
@@ -494,7 +481,7 @@ TEST_F(EntryWindow, EnterInTheWeightBoxWritesTheFee) {
     EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
 }
 
-TEST_F(EntryWindow, WeightBelowTheMinimumIsRefused) {
+TEST_F(Window, WeightBelowTheMinimumIsRefused) {
     frmData* w = open();
     ASSERT_TRUE(w);
     openFields(w);
@@ -517,7 +504,7 @@ TEST_F(EntryWindow, WeightBelowTheMinimumIsRefused) {
     EXPECT_EQ(focusName(), "txtBerat");
 }
 
-TEST_F(EntryWindow, WeightOrFeeBeyondRangeIsAFailedConversion) {
+TEST_F(Window, WeightOrFeeBeyondRangeIsAFailedConversion) {
     frmData* w = open();
     ASSERT_TRUE(w);
     openFields(w);
@@ -541,7 +528,7 @@ TEST_F(EntryWindow, WeightOrFeeBeyondRangeIsAFailedConversion) {
     }
 }
 
-TEST_F(EntryWindow, FeeStaysUntilTheNextEnter) {
+TEST_F(Window, FeeStaysUntilTheNextEnter) {
     frmData* w = open();
     ASSERT_TRUE(w);
     openFields(w);
@@ -568,7 +555,7 @@ TEST_F(EntryWindow, FeeStaysUntilTheNextEnter) {
 
 // ---- the Enter chain
 
-TEST_F(EntryWindow, EnterWalksANewShipmentToSimpan) {
+TEST_F(Window, EnterWalksANewShipmentToSimpan) {
     frmData* w = open();
     ASSERT_TRUE(w);
     QTest::keyClick(w->cboJenisPaket, Qt::Key_Down);  // "Kilat"
@@ -596,7 +583,7 @@ TEST_F(EntryWindow, EnterWalksANewShipmentToSimpan) {
     EXPECT_EQ(boxes.last().prompt, "Data belum ada, silahkan kita lanjutkan ??");
 }
 
-TEST_F(EntryWindow, OtherKeysAreTypedAndTheFocusStays) {
+TEST_F(Window, OtherKeysAreTypedAndTheFocusStays) {
     frmData* w = open();
     ASSERT_TRUE(w);
     openFields(w);
@@ -611,7 +598,7 @@ TEST_F(EntryWindow, OtherKeysAreTypedAndTheFocusStays) {
     EXPECT_TRUE(w->dtTanggal->isEnabled());
 }
 
-TEST_F(EntryWindow, EnterInTheDestinationBoxStampsToday) {
+TEST_F(Window, EnterInTheDestinationBoxStampsToday) {
     frmData* w = open();
     ASSERT_TRUE(w);
     // A date the clerk picked in a new entry; an older shipment in change mode.
@@ -643,19 +630,19 @@ TEST_F(EntryWindow, EnterInTheDestinationBoxStampsToday) {
 
 // ---- the exit
 
-TEST_F(EntryWindow, KeluarClosesWithTheBagWindowAndReturnsToTheMainWindow) {
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    frmData* w = open(&main);
+TEST_F(Window, KeluarClosesWithTheBagWindowAndReturnsToTheMainWindow) {
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    frmData* w = open(main.get());
     ASSERT_TRUE(w);
     // The clerk leaves the grid on the second row and a half-typed entry.
     QTableView* grid = w->DataGrid1->view();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
     pump();
-    ASSERT_EQ(rscmdData().position(), std::optional<std::size_t>(1));
+    ASSERT_EQ(shipments().position(), std::optional<std::size_t>(1));
     QTest::keyClick(w->cboJenisPaket, Qt::Key_Down);
     keys(w->txtNoPengiriman, "999");
-    frmKantung* bag = app.forms().Show<frmKantung>(w);
+    frmKantung* bag = app->forms().Show<frmKantung>(w);
     ASSERT_TRUE(bag);
     pump();
     const auto dataRows = db.query("SELECT * FROM data");
@@ -664,16 +651,16 @@ TEST_F(EntryWindow, KeluarClosesWithTheBagWindowAndReturnsToTheMainWindow) {
     w->cmdKeluar->setFocus();
     testing_support::click(w->cmdKeluar);
     pump(50);
-    EXPECT_EQ(app.forms().Loaded<frmData>(), nullptr);
-    EXPECT_EQ(app.forms().Loaded<frmKantung>(), nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
-    EXPECT_EQ(QApplication::activeWindow(), &main);
+    EXPECT_EQ(app->forms().Loaded<frmData>(), nullptr);
+    EXPECT_EQ(app->forms().Loaded<frmKantung>(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    EXPECT_EQ(QApplication::activeWindow(), main.get());
     EXPECT_EQ(db.query("SELECT * FROM data"), dataRows);
     EXPECT_EQ(db.query("SELECT * FROM pp8"), bagRows);
-    EXPECT_EQ(rscmdData().position(), std::optional<std::size_t>(1));
+    EXPECT_EQ(shipments().position(), std::optional<std::size_t>(1));
 
     // A fresh opening: the load state, the grid where the recordset was left.
-    w = open(&main);
+    w = open(main.get());
     ASSERT_TRUE(w);
     EXPECT_EQ(focusName(), "cboJenisPaket");
     EXPECT_TRUE(w->txtNoPengiriman->text().isEmpty());
@@ -685,21 +672,22 @@ TEST_F(EntryWindow, KeluarClosesWithTheBagWindowAndReturnsToTheMainWindow) {
     EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
 }
 
-TEST_F(EntryWindow, CloseBoxUnloadsWithoutShowingTheMainWindow) {
+TEST_F(Window, CloseBoxUnloadsWithoutShowingTheMainWindow) {
     frmData* w = open();
     ASSERT_TRUE(w);
-    ASSERT_FALSE(main.isVisible());
+    ASSERT_FALSE(main->isVisible());
     w->close();
     pump();
-    EXPECT_EQ(app.forms().Loaded<frmData>(), nullptr);
-    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(app->forms().Loaded<frmData>(), nullptr);
+    EXPECT_FALSE(main->isVisible());
 
     w = open();
     ASSERT_TRUE(w);
     testing_support::click(w->cmdKeluar);
     pump();
-    EXPECT_EQ(app.forms().Loaded<frmData>(), nullptr);
-    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(app->forms().Loaded<frmData>(), nullptr);
+    EXPECT_TRUE(main->isVisible());
 }
 
 }  // namespace
+}  // namespace entry_tests

@@ -1,10 +1,14 @@
-// The two layouts as printed: every box of the first page where the layout
-// puts it, in twips from the paper's corner, with its text and font.
+// The two layouts' invariants: the bands in their order, every box inside
+// the printable width and its band, no two boxes of a band over each other.
+// Where each box prints is checked against the PDF in pdf_test.cpp.
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
 
-#include "platform/locale/locale.h"
 #include "platform/report/paginate.h"
 #include "platform/report/paint.h"
 #include "reports/layouts.h"
@@ -16,163 +20,107 @@ using report::SectionKind;
 
 namespace {
 
-struct Box {
-    const char* section;
+// Two boxes of one band that share some twips, and how wide the shared
+// strip is.
+struct Overlap {
+    std::string first, second;
+    int width;
+    bool operator==(const Overlap&) const = default;
+};
+
+struct Report {
     const char* name;
-    Control::Kind kind;
-    const char* text;  // caption, or the field whose value is printed
-    int left, top, width, height;
-    FontSpec font;  // for labels; text boxes print in the report font
-};
-
-const FontSpec kHeading{"Arial", 9, 700};
-const FontSpec kNone{};
-constexpr auto L = Control::Kind::Label;
-constexpr auto T = Control::Kind::TextBox;
-constexpr auto I = Control::Kind::Image;
-
-const std::vector<Box> kDrAntarPos = {
-    {"ReportHeader", "Image1", I, "", 300, 90, 1470, 1185, kNone},
-    {"ReportHeader", "Label7", L, "DAFTAR ANTARAN KIRIMAN PAKET", 2595, 210, 4695, 315,
-     {"Bookman Old Style", 12, 600}},
-    {"ReportHeader", "Label10", L, "KANTOR POS WETANKARSA 45571", 2730, 630, 4440, 240, {"Courier", 12, 700}},
-    {"PageHeader", "Label3", L, "Kantor Asal", 75, 75, 1110, 315, kHeading},
-    {"PageHeader", "Label1", L, "No Paket", 1395, 75, 1110, 315, kHeading},
-    {"PageHeader", "Label2", L, "Kantor Tujuan", 2775, 75, 1275, 315, kHeading},
-    {"PageHeader", "Label6", L, "Tgl Terima", 4170, 75, 1110, 315, kHeading},
-    {"PageHeader", "Label5", L, "Biaya", 5700, 75, 960, 315, kHeading},
-    {"PageHeader", "Label4", L, "Berat Paket", 6855, 75, 1110, 315, kHeading},
-    {"PageHeader", "Label8", L, "No kantung", 8040, 75, 1110, 315, kHeading},
-    {"cmdData_Header", "txtKantor_Asal", T, "Kantor_Asal", 90, 60, 1125, 240, kNone},
-    {"cmdData_Header", "txtNo_Pengiriman", T, "No_Pengiriman", 1290, 60, 1275, 240, kNone},
-    {"cmdData_Header", "txtKantor_Tujuan", T, "Kantor_Tujuan", 2685, 60, 1245, 240, kNone},
-    {"cmdData_Header", "txtTgl_Terima", T, "Tgl_Terima", 4170, 90, 915, 240, kNone},
-    {"cmdData_Header", "txtBiaya", T, "Biaya", 5460, 75, 1440, 240, kNone},
-    {"cmdData_Header", "txtBerat", T, "Berat", 6870, 90, 1110, 240, kNone},
-    {"cmdData_Header", "Text1", T, "kantung", 8025, 78, 1050, 270, kNone},
-};
-
-const std::vector<Box> kDrpp8 = {
-    {"ReportHeader", "Image1", I, "", 90, 135, 1260, 990, kNone},
-    {"ReportHeader", "Label7", L, "LAPORAN PENERIMAAN DAN PENYERAHAN PAKET POS", 1605, 150, 6075, 300,
-     {"Bookman Old Style", 9.75, 600}},
-    {"ReportHeader", "Label8", L, "KANTOR POS WETANKARSA 45571", 3195, 495, 3255, 240, {"Courier", 9.75, 700}},
-    {"PageHeader", "Label1", L, "Kantor Asal", 135, 75, 1170, 285, kHeading},
-    {"PageHeader", "Label2", L, "No Pengiriman", 1335, 75, 1365, 285, kHeading},
-    {"PageHeader", "Label3", L, "Nama Penerima", 2775, 90, 1455, 285, kHeading},
-    {"PageHeader", "Label4", L, "Alamat Tujuan", 4290, 90, 1320, 285, kHeading},
-    {"PageHeader", "Label5", L, "Kantor Tujuan", 5670, 105, 1305, 285, kHeading},
-    {"PageHeader", "Label6", L, "No Kantung", 7050, 90, 1080, 285, kHeading},
-    {"cmdData_Header", "Text1", T, "Kantor_Asal", 120, 75, 1095, 225, kNone},
-    {"cmdData_Header", "txtNo_Pengiriman", T, "No_Pengiriman", 1320, 60, 1365, 240, kNone},
-    {"cmdData_Header", "txtNm_Penerima", T, "Nm_Penerima", 2835, 60, 1350, 240, kNone},
-    {"cmdData_Header", "txtAlm_Tujuan", T, "Alm_Tujuan", 4230, 45, 1290, 240, kNone},
-    {"cmdData_Header", "txtKantor_Tujuan", T, "Kantor_Tujuan", 5655, 60, 1290, 240, kNone},
-    {"cmdData_Header", "Text2", T, "kantung", 7020, 60, 1125, 270, kNone},
-};
-
-struct Expected {
-    const char* report;
     report::Layout (*make)();
-    int width, marginLeft, marginRight, marginTop, marginBottom;
-    int heights[7];  // in the order of the sections
-    const char* sectionNames[7];
-    int previewWidth, previewHeight;
-    const std::vector<Box>* boxes;
+    // The one overlap the delivery list has on purpose: its fee box reaches
+    // into the weight box.
+    std::vector<Overlap> overlaps;
 };
 
-const Expected kLayouts[] = {
-    {"drAntarPos", reports::drAntarPosLayout, 9315, 1000, 1440, 1440, 1440, {1410, 957, 375, 0, 0, 0, 360},
-     {"ReportHeader", "PageHeader", "cmdData_Header", "cmdPp8_Detail", "cmdData_Footer", "PageFooter",
-      "ReportFooter"},
-     10755, 4890, &kDrAntarPos},
-    {"drpp8", reports::drpp8Layout, 8655, 1440, 1440, 1440, 1440, {1290, 420, 330, 3, 0, 360, 360},
-     {"ReportHeader", "PageHeader", "cmdData_Header", "cmdPp8_Detail", "cmdData_Footer", "PageFooter",
-      "ReportFooter"},
-     9975, 5520, &kDrpp8},
+const Report kReports[] = {
+    {"drAntarPos", reports::drAntarPosLayout, {{"txtBiaya", "txtBerat", 30}}},
+    {"drpp8", reports::drpp8Layout, {}},
 };
 
-void PrintTo(const Expected& e, std::ostream* os) { *os << e.report; }
+void PrintTo(const Report& r, std::ostream* os) { *os << r.name; }
 
-class Layouts : public ::testing::TestWithParam<Expected> {};
+class Layouts : public ::testing::TestWithParam<Report> {};
 
-TEST_P(Layouts, ReportAndSections) {
-    const Expected& e = GetParam();
-    const report::Layout l = e.make();
-    EXPECT_EQ(l.width, e.width);
-    EXPECT_EQ(l.margins.left, e.marginLeft);
-    EXPECT_EQ(l.margins.right, e.marginRight);
-    EXPECT_EQ(l.margins.top, e.marginTop);
-    EXPECT_EQ(l.margins.bottom, e.marginBottom);
-    EXPECT_EQ(l.font, (FontSpec{"Arial", 8.25, 400}));
+TEST_P(Layouts, SectionsInTheirOrderOnA4) {
+    const report::Layout l = GetParam().make();
+    for (int i = 0; i < report::kSectionCount; ++i) {
+        EXPECT_EQ(l.sections[i].kind, static_cast<SectionKind>(i)) << l.sections[i].name;
+        EXPECT_GE(l.sections[i].height, 0) << l.sections[i].name;
+    }
+    EXPECT_GT(l.width, 0);
+    EXPECT_LE(l.margins.left + l.width + l.margins.right, l.paperWidth);
     EXPECT_EQ(l.paperWidth, report::kA4Width);
     EXPECT_EQ(l.paperHeight, report::kA4Height);
-    EXPECT_EQ(l.previewWidth, e.previewWidth);
-    EXPECT_EQ(l.previewHeight, e.previewHeight);
-    EXPECT_LE(l.margins.left + l.width + l.margins.right, l.paperWidth);
-    for (int i = 0; i < report::kSectionCount; ++i) {
-        EXPECT_EQ(l.sections[i].name, e.sectionNames[i]);
-        EXPECT_EQ(l.sections[i].height, e.heights[i]) << e.sectionNames[i];
-    }
-    // Only the controls of the tables: none in the detail and footers.
-    std::size_t controls = 0;
-    for (const auto& s : l.sections) controls += s.controls.size();
-    EXPECT_EQ(controls, e.boxes->size());
-}
 
-// Every box of page one of a one-shipment day, at the margin plus its
-// place in its band, its band where the order of the bands puts it.
-TEST_P(Layouts, BoxesOnTheFirstPage) {
-    const Expected& e = GetParam();
-    const report::Layout l = e.make();
+    // On paper each band's boxes lie below those of the band before it.
     report_fixture::Day day;
     day.add("1234567");
     const auto pages = report::paginate(l, day);
-    ASSERT_EQ(pages.size(), 1u);
-
-    const int reportHeaderTop = e.marginTop;
-    const int pageHeaderTop = reportHeaderTop + e.heights[0];
-    const int groupTop = pageHeaderTop + e.heights[1];
-    auto bandTop = [&](const std::string& section) {
-        return section == "ReportHeader" ? reportHeaderTop : section == "PageHeader" ? pageHeaderTop : groupTop;
+    ASSERT_FALSE(pages.empty());
+    const auto sectionOf = [&](const Control* c) {
+        for (int i = 0; i < report::kSectionCount; ++i)
+            for (const Control& x : l.sections[i].controls)
+                if (&x == c) return i;
+        return -1;
     };
-
-    ASSERT_EQ(pages[0].boxes.size(), e.boxes->size());
-    for (const Box& x : *e.boxes) {
-        SCOPED_TRACE(std::string(e.report) + "." + x.name);
-        const report::PlacedBox* b = nullptr;
-        for (const auto& pb : pages[0].boxes)
-            if (pb.control->name == x.name) b = &pb;
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->control->kind, x.kind);
-        EXPECT_EQ(b->box, (report::TwipsRect{e.marginLeft + x.left, bandTop(x.section) + x.top, x.width, x.height}));
-        const report::Section* s = nullptr;
-        for (const auto& sec : l.sections)
-            for (const auto& c : sec.controls)
-                if (&c == b->control) s = &sec;
-        ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->name, x.section);
-        switch (x.kind) {
-            case L:
-                EXPECT_EQ(b->text, QString::fromUtf8(x.text));
-                EXPECT_EQ(*b->font, x.font);
-                break;
-            case T:
-                EXPECT_EQ(b->control->field, x.text);
-                EXPECT_EQ(b->text, locale::generalFormat1057(day.value(0, x.text)));
-                EXPECT_FALSE(b->text.isEmpty());
-                EXPECT_EQ(*b->font, l.font);
-                break;
-            case I:
-                EXPECT_FALSE(b->control->image.isNull());
-                EXPECT_TRUE(b->text.isEmpty());
-                break;
-        }
-    }
+    for (const auto& a : pages[0].boxes)
+        for (const auto& b : pages[0].boxes)
+            if (sectionOf(a.control) < sectionOf(b.control)) {
+                EXPECT_LE(a.box.bottom(), b.box.top) << a.control->name << " above " << b.control->name;
+            }
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, Layouts, ::testing::ValuesIn(kLayouts),
-                         [](const auto& info) { return std::string(info.param.report); });
+TEST_P(Layouts, EveryBoxInsideThePrintableWidthAndItsBand) {
+    const report::Layout l = GetParam().make();
+    int boxes = 0;
+    for (const report::Section& s : l.sections)
+        for (const Control& c : s.controls) {
+            SCOPED_TRACE(s.name + "." + c.name);
+            ++boxes;
+            EXPECT_GT(c.box.width, 0);
+            EXPECT_GT(c.box.height, 0);
+            EXPECT_GE(c.box.left, 0);
+            EXPECT_LE(c.box.right(), l.width);
+            EXPECT_GE(c.box.top, 0);
+            EXPECT_LE(c.box.bottom(), s.height);
+            switch (c.kind) {
+                case Control::Kind::Label:
+                    EXPECT_FALSE(c.caption.isEmpty());
+                    break;
+                case Control::Kind::TextBox:
+                    EXPECT_FALSE(c.field.empty());
+                    break;
+                case Control::Kind::Image:
+                    EXPECT_FALSE(c.image.isNull());
+                    break;
+            }
+        }
+    EXPECT_GT(boxes, 0);
+}
+
+TEST_P(Layouts, NoTwoBoxesOfABandOverlap) {
+    const report::Layout l = GetParam().make();
+    std::vector<Overlap> found;
+    for (const report::Section& s : l.sections)
+        for (std::size_t i = 0; i < s.controls.size(); ++i)
+            for (std::size_t j = i + 1; j < s.controls.size(); ++j) {
+                const report::TwipsRect& a = s.controls[i].box;
+                const report::TwipsRect& b = s.controls[j].box;
+                const int width = std::min(a.right(), b.right()) - std::max(a.left, b.left);
+                const int height = std::min(a.bottom(), b.bottom()) - std::max(a.top, b.top);
+                if (width > 0 && height > 0) found.push_back({s.controls[i].name, s.controls[j].name, width});
+            }
+    std::string seen;
+    for (const Overlap& o : found) seen += o.first + "/" + o.second + " by " + std::to_string(o.width) + "; ";
+    EXPECT_EQ(found, GetParam().overlaps) << seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, Layouts, ::testing::ValuesIn(kReports),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The families the layouts name print in their metric look-alikes here.
 TEST(Fonts, ResolveToLookAlikes) {

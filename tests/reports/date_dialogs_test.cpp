@@ -137,15 +137,16 @@ TYPED_TEST(BothDialogs, OpenWithTodayFocusOnCetakAndTabThroughTheButtonsAndPicke
         EXPECT_TRUE(w->rect().contains(c->geometry())) << c->objectName().toStdString();
 
     EXPECT_EQ(focusName(), "cmdCetak");
-    // Tab walks the controls; inside the picker it may first walk day, month
-    // and year, so each control counts once.
+    // Each Tab press is one stop: the picker is left at once, not walked
+    // through day, month and year.
     QStringList walk;
-    for (int i = 0; i < 8 && walk.size() < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         pump();
-        if (walk.isEmpty() || walk.back() != focusName()) walk << focusName();
+        walk << focusName();
     }
-    EXPECT_EQ(walk.join(", ").toStdString(), std::string(f.second) + ", dtTanggal, cmdCetak");
+    EXPECT_EQ(walk.join(", ").toStdString(),
+              std::string(f.second) + ", dtTanggal, cmdCetak, " + std::string(f.second));
     EXPECT_EQ(this->msgs.count(), 0u) << this->msgs.prompts();
 }
 

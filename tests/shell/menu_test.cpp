@@ -19,6 +19,8 @@ namespace {
 
 using shell_tests::openMenu;
 using testing_support::altKey;
+using testing_support::enter;
+using testing_support::keys;
 using testing_support::pump;
 
 class MenuTest : public shell_tests::ShellTest {
@@ -241,12 +243,32 @@ TEST_F(MenuTest, CloseBoxEndsTheProgramAsKeluarDoes) {
     pump();
     frmData* entry = app->forms().Loaded<frmData>();
     ASSERT_NE(entry, nullptr);
-    if (auto* box = entry->findChild<QLineEdit*>()) box->setText("half typed");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(entry));
+    // A new shipment half typed as a clerk types it: "Kilat" picked by the
+    // arrow key, the number completed and Enter, the counter typed and
+    // Enter, the destination begun.
+    QTest::keyClick(entry->cboJenisPaket, Qt::Key_Down);
+    pump();
+    keys(entry->txtNoPengiriman, "123");
+    enter(entry->txtNoPengiriman);
+    ASSERT_TRUE(entry->newEntryUnderWay()) << boxes.prompts();
+    ASSERT_EQ(QApplication::focusWidget(), entry->txtNoLoket);
+    keys(entry->txtNoLoket, "L7");
+    enter(entry->txtNoLoket);
+    ASSERT_EQ(QApplication::focusWidget(), entry->txtKantorTujuan);
+    keys(entry->txtKantorTujuan, "Bandu");
+    boxes.clear();
+    const std::size_t shipments = db.count("data"), bagRows = db.count("pp8");
+
     main->close();
     pump();
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(app->ended());
-    EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+    EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();  // no question before the end
+    EXPECT_EQ(db.count("data"), shipments);
+    EXPECT_EQ(db.count("pp8"), bagRows);
+    EXPECT_EQ(db.query("SELECT count(*) FROM data WHERE No_Pengiriman='1034123' OR No_Loket='L7'"),
+              (std::vector<std::vector<std::string>>{{"0"}}));
     EXPECT_FALSE(main->isVisible());
     EXPECT_FALSE(app->forms().Loaded<frmPass>()->isVisible());
 }

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "platform/forms/controls.h"
 #include "register/store/store.h"
@@ -182,6 +183,55 @@ TEST_F(GridTest, ShowsRowsInRecordsetOrderInTheGeneralFormat) {
     EXPECT_EQ(m->data(m->index(1, 0), Qt::DisplayRole).toString(), "1000002");
     EXPECT_EQ(m->data(m->index(1, 4), Qt::DisplayRole).toString(), "03/01/2026");
     EXPECT_EQ(m->data(m->index(1, 18), Qt::DisplayRole).toString(), "");
+}
+
+// What the clerk sees in two bound boxes and a grid over the same recordset
+// after each move, change and write: the current row's values, the lines and
+// the marked line.
+TEST_F(BoundControlsTest, BoxesAndGridFollowEveryMoveChangeAndWrite) {
+    struct Shown {
+        QString number, counter;
+        int lines, marked;
+        QString markedCounter;
+        bool operator==(const Shown&) const = default;
+    };
+    forms::BoundTextBox number, counterBox;
+    number.bind(rs(), 0);
+    counterBox.bind(rs(), 1);
+    forms::DataGrid grid;
+    grid.resize(600, 300);
+    grid.show();
+    grid.bind(rs());
+    testing_support::pump();
+    const auto shown = [&] {
+        QAbstractItemModel* m = grid.model();
+        const int marked = grid.view()->selectionModel()->currentIndex().row();
+        return Shown{number.text(), counterBox.text(), m->rowCount(), marked, m->index(marked, 1).data().toString()};
+    };
+    const std::vector<std::tuple<const char*, std::function<void()>, Shown>> steps = {
+        {"move last", [&] { rs().MoveLast(); }, {"1000002", "other", 2, 1, "other"}},
+        {"move first", [&] { rs().MoveFirst(); }, {"1000001", "old", 2, 0, "old"}},
+        {"find", [&] { rs().Find("No_Pengiriman='1000002'"); }, {"1000002", "other", 2, 1, "other"}},
+        {"move to", [&] { rs().MoveTo(0); }, {"1000001", "old", 2, 0, "old"}},
+        {"field write", [&] { rs().SetField(1, data::text("x")); }, {"1000001", "x", 2, 0, "x"}},
+        {"update", [&] { rs().Update(); }, {"1000001", "x", 2, 0, "x"}},
+        {"field write, cancel edit", [&] { rs().SetField(1, data::text("y")); rs().CancelEdit(); },
+         {"1000001", "x", 2, 0, "x"}},
+        {"add new", [&] { rs().AddNew(); }, {"", "", 3, 2, ""}},
+        {"cancel new", [&] { rs().CancelNew(); }, {"", "", 2, -1, ""}},
+        {"delete", [&] { rs().MoveFirst(); rs().Delete(); }, {"", "", 1, -1, ""}},
+        {"move first after the delete", [&] { rs().MoveFirst(); }, {"1000002", "other", 1, 0, "other"}},
+    };
+    for (const auto& [name, step, expected] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        testing_support::pump();
+        const Shown got = shown();
+        EXPECT_EQ(got, expected) << got.number.toStdString() << " | " << got.counter.toStdString() << " | "
+                                 << got.lines << " lines, line " << got.marked << " marked: "
+                                 << got.markedCounter.toStdString();
+    }
+    EXPECT_EQ(db.query("SELECT No_Pengiriman, No_Loket FROM data"), (Rows{{"1000002", "other"}}));
 }
 
 }  // namespace

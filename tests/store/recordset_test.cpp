@@ -470,45 +470,4 @@ TEST_F(StoreTest, ConnectionsCloseBothAtTheEnd) {
     EXPECT_EQ(db.count("pp8"), 0u);
 }
 
-struct Counts {
-    int commit = 0, current = 0, field = 0, rows = 0;
-    bool operator==(const Counts&) const = default;
-};
-
-class CountingListener : public data::RecordsetListener {
-public:
-    Counts n;
-    void commitBoundText(Recordset&) override { ++n.commit; }
-    void currentChanged(Recordset&) override { ++n.current; }
-    void fieldChanged(Recordset&, int) override { ++n.field; }
-    void rowsChanged(Recordset&) override { ++n.rows; }
-};
-
-TEST_F(StoreTest, ListenersHearOfEveryMoveChangeAndWrite) {
-    db.addShipment("1000001");
-    db.addShipment("1000002");
-    Recordset& rs = data();
-    const std::vector<std::tuple<const char*, std::function<void()>, Counts>> cases = {
-        {"move first", [&] { rs.MoveFirst(); }, {1, 1, 0, 0}},
-        {"move last", [&] { rs.MoveLast(); }, {1, 1, 0, 0}},
-        {"move to", [&] { rs.MoveTo(0); }, {1, 1, 0, 0}},
-        {"find", [&] { rs.Find("No_Pengiriman='1000002'"); }, {1, 1, 0, 0}},
-        {"field write", [&] { rs.SetField(1, data::text("x")); }, {0, 0, 1, 0}},
-        {"update", [&] { rs.Update(); }, {1, 0, 0, 0}},
-        {"field write, cancel edit", [&] { rs.SetField(1, data::text("y")); rs.CancelEdit(); }, {0, 0, 2, 0}},
-        {"add new", [&] { rs.AddNew(); }, {1, 1, 0, 1}},
-        {"cancel new", [&] { rs.CancelNew(); }, {0, 1, 0, 1}},
-        {"delete", [&] { rs.MoveFirst(); rs.Delete(); }, {1, 2, 0, 1}},
-    };
-    for (const auto& [name, op, expected] : cases) {
-        SCOPED_TRACE(name);
-        CountingListener l;
-        rs.addListener(&l);
-        op();
-        rs.removeListener(&l);
-        EXPECT_EQ(l.n, expected) << l.n.commit << " " << l.n.current << " " << l.n.field << " "
-                                 << l.n.rows;
-    }
-}
-
 }  // namespace

@@ -24,7 +24,7 @@
 #include "register/store/store.h"
 #include "tests/support/support.h"
 
-namespace entry_records {
+namespace entry_tests {
 
 using testing_support::MsgBoxRecorder;
 using testing_support::TempDb;
@@ -49,6 +49,13 @@ inline std::string describe(const Look& l) {
                     (l.focus ? l.focus->objectName().toStdString() : "-") + " texts [" +
                     l.texts.join('|').toStdString() + "]";
     return s;
+}
+
+// The fifteen text boxes of the entry fields, in their record order.
+inline std::vector<QLineEdit*> entryBoxes(frmData* w) {
+    return {w->txtNoLoket,     w->txtKantorAsal, w->txtKantorTujuan, w->txtNamaPeng, w->txtAlamatPeng,
+            w->txtKodePosPeng, w->txtKotaPeng,   w->txtTelpPeng,     w->txtNamaPen,  w->txtAlamatPen,
+            w->txtKodePosPen,  w->txtKotaPen,    w->txtTelpPen,      w->txtBerat,    w->txtBiaya};
 }
 
 class EntryWindow : public ::testing::Test {
@@ -89,9 +96,9 @@ protected:
     data::Recordset& shipments() { return connections().deMasterData.rscmdData(); }
     data::Recordset& bags() { return connections().dePp8.rscmdPp8(); }
 
-    frmData* open() {
-        w = app->forms().Show<frmData>();
-        EXPECT_TRUE(w);
+    frmData* open(QWidget* owner = nullptr) {
+        w = app->forms().Show<frmData>(owner);
+        EXPECT_TRUE(w) << boxes.prompts();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         testing_support::pump();
         return w;
@@ -134,16 +141,11 @@ protected:
         testing_support::enter(box);
     }
 
-    std::vector<QLineEdit*> entryBoxes() const {
-        return {w->txtNoLoket,    w->txtKantorAsal,  w->txtKantorTujuan, w->txtNamaPeng,  w->txtAlamatPeng,
-                w->txtKodePosPeng, w->txtKotaPeng,   w->txtTelpPeng,     w->txtNamaPen,   w->txtAlamatPen,
-                w->txtKodePosPen,  w->txtKotaPen,    w->txtTelpPen,      w->txtBerat,     w->txtBiaya};
-    }
 
     Look look() const {
         Look l;
         std::vector<QWidget*> fields;
-        for (QLineEdit* b : entryBoxes()) fields.push_back(b);
+        for (QLineEdit* b : entryBoxes(w)) fields.push_back(b);
         fields.push_back(w->dtTanggal);
         int on = 0;
         for (QWidget* f : fields) on += f->isEnabled();
@@ -154,7 +156,7 @@ protected:
         l.rubah = w->cmdRubah->isEnabled();
         l.hapus = w->cmdHapus->isEnabled();
         l.focus = QApplication::focusWidget();
-        for (QLineEdit* b : entryBoxes()) l.texts << b->text();
+        for (QLineEdit* b : entryBoxes(w)) l.texts << b->text();
         l.texts << w->cboJenisPaket->currentText() << w->dtTanggal->date().toString(Qt::ISODate);
         return l;
     }
@@ -242,4 +244,4 @@ inline Refusal readOnlyFile(const TempDb& db, std::optional<AsClerk>& clerk) {
             [&db] { setMode(db.path(), 0644); }, QStringLiteral("read-only")};
 }
 
-}  // namespace entry_records
+}  // namespace entry_tests

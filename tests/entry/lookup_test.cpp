@@ -1,14 +1,15 @@
 // Lookup by shipment number, change mode and delete, as the clerk sees them
 // and as the file holds them afterwards.
-#include "tests/entry_records/entry_fixture.h"
+#include "tests/entry/fixture.h"
 
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QWheelEvent>
 #include <functional>
 
 #include "platform/locale/locale.h"
 
-namespace entry_records {
+namespace entry_tests {
 namespace {
 
 using testing_support::altKey;
@@ -325,8 +326,16 @@ TEST_F(ChangeMode, AccessKeyUChoosesTheShownButton) {
 
 TEST_F(ChangeMode, SimpanBehindUpdateStoresNothing) {
     click(w->cmdRubah);
+    const Rows stored = db.query("SELECT * FROM data ORDER BY rowid");
+    const Look before = look();
+    // Alt+S reaches "&Simpan", hidden as it is, and stores nothing.
+    QSignalSpy simpan(w->cmdSimpan, &QPushButton::clicked);
     altKey(w, 's');
-    EXPECT_EQ(db.count("data"), 2u);
+    EXPECT_EQ(simpan.count(), 1);
+    EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+    EXPECT_EQ(db.query("SELECT * FROM data ORDER BY rowid"), stored);
+    EXPECT_EQ(db.count("pp8"), 0u);
+    EXPECT_EQ(look(), before) << describe(look());
     // A fee computed in change mode puts the focus on "&Simpan" behind "&Update".
     pick(QStringLiteral("Kilat"));
     w->txtBerat->setFocus();
@@ -643,4 +652,4 @@ TEST_F(Delete, BagRowFailureLeavesTheShipmentDeletedAndTheWindowAsItWas) {
 }
 
 }  // namespace
-}  // namespace entry_records
+}  // namespace entry_tests

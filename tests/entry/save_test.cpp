@@ -1,12 +1,13 @@
 // Saving a new shipment: the Enter chain's bag row, the stored rows, and the
 // hand-over to the bag window.
+#include <QSignalSpy>
 #include <functional>
 
-#include "tests/entry_records/entry_fixture.h"
+#include "tests/entry/fixture.h"
 
 #include "platform/locale/locale.h"
 
-namespace entry_records {
+namespace entry_tests {
 namespace {
 
 using testing_support::altKey;
@@ -184,11 +185,16 @@ TEST_F(Save, EnterTwiceInTheCounterNumberBeginsOneBagRow) {
 
 TEST_F(Save, OneEntryStoresAtMostOneRow) {
     begin();
-    click(w->cmdSimpan);
+    // Alt+S stores the entry once; pressed again it reaches no button.
+    QSignalSpy simpan(w->cmdSimpan, &QPushButton::clicked);
+    altKey(w, 's');
+    ASSERT_EQ(simpan.count(), 1);
     ASSERT_EQ(db.count("data"), 1u);
     EXPECT_FALSE(w->cmdSimpan->isEnabled());
     w->activateWindow();
     altKey(w, 's');
+    EXPECT_EQ(simpan.count(), 1);
+    EXPECT_EQ(db.count("data"), 1u);
     w->cmdSimpan_Click();  // the handler itself knows the entry is over
     EXPECT_EQ(db.count("data"), 1u);
     EXPECT_EQ(db.count("pp8"), 2u);
@@ -484,4 +490,4 @@ TEST_F(Save, EnterInTheCounterNumberInChangeModeBeginsNoBagRow) {
 }
 
 }  // namespace
-}  // namespace entry_records
+}  // namespace entry_tests
