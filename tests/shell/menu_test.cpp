@@ -271,6 +271,13 @@ TEST_F(MenuTest, CloseBoxEndsTheProgramAsKeluarDoes) {
               (std::vector<std::vector<std::string>>{{"0"}}));
     EXPECT_FALSE(main->isVisible());
     EXPECT_FALSE(app->forms().Loaded<frmPass>()->isVisible());
+
+    // Nor does anything of it reach the file once the run is gone.
+    shell_tests::destroyWindows();
+    app.reset();
+    main = nullptr;
+    EXPECT_EQ(db.count("data"), shipments);
+    EXPECT_EQ(db.count("pp8"), bagRows);
 }
 
 }  // namespace
