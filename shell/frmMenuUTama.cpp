@@ -2,9 +2,9 @@
 
 #include <QCloseEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QVBoxLayout>
 
+#include "platform/forms/build.h"
 #include "platform/forms/controls.h"
 #include "register/bags/frmKantung.h"
 #include "register/entry/frmData.h"
@@ -35,18 +35,6 @@ protected:
     }
 };
 
-QAction* entry(QMenu* menu, const QString& caption, const char* name) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QLatin1String(name));
-    return a;
-}
-
-QMenu* menu(QMenuBar* bar, const QString& caption, const char* name) {
-    QMenu* m = bar->addMenu(caption);
-    m->setObjectName(QLatin1String(name));
-    return m;
-}
-
 }  // namespace
 
 frmMenuUTama::frmMenuUTama(forms::AppContext& app, QWidget* owner) : forms::Form(app, owner) {
@@ -56,35 +44,29 @@ frmMenuUTama::frmMenuUTama(forms::AppContext& app, QWidget* owner) : forms::Form
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    menuBar = new QMenuBar(this);
-    menuBar->setObjectName("menuBar");
+    menuBar = forms::control<QMenuBar>(this, "menuBar");
     layout->setMenuBar(menuBar);
     // The client area below the menu bar; the logo keeps its place and size
     // in it whatever the size of the window.
-    auto* client = new QWidget(this);
-    client->setObjectName("client");
+    auto* client = forms::control<QWidget>(this, "client");
     layout->addWidget(client);
 
-    Image1 = new StretchedImage(client);
-    Image1->setObjectName("Image1");
-    Image1->setPixmap(QPixmap::fromImage(resources::Logo()));
-    Image1->setScaledContents(true);
-    Image1->setFocusPolicy(Qt::NoFocus);
+    Image1 = forms::image<StretchedImage>(client, "Image1", resources::Logo());
     forms::PlaceTw(Image1, kImageLeft, kImageTop, kImageWidth, kImageHeight);
 
-    mnuLogin = menu(menuBar, "&Login", "mnuLogin");
-    mnuPassword = entry(mnuLogin, "&Password", "mnuPassword");
+    mnuLogin = forms::menu(menuBar, "&Login", "mnuLogin");
+    mnuPassword = forms::menuItem(mnuLogin, "&Password", "mnuPassword");
     mnuGaris1 = mnuLogin->addSeparator();
     mnuGaris1->setObjectName("mnuGaris1");
-    mnuKeluar = entry(mnuLogin, "&Keluar", "mnuKeluar");
+    mnuKeluar = forms::menuItem(mnuLogin, "&Keluar", "mnuKeluar");
 
-    mnuInputData = menu(menuBar, "&Input Data", "mnuInputData");
-    mnuDataPengiriman = entry(mnuInputData, "Data &Pengiriman", "mnuDataPengiriman");
-    mnuNoKantung = entry(mnuInputData, "No &Kantung", "mnuNoKantung");
+    mnuInputData = forms::menu(menuBar, "&Input Data", "mnuInputData");
+    mnuDataPengiriman = forms::menuItem(mnuInputData, "Data &Pengiriman", "mnuDataPengiriman");
+    mnuNoKantung = forms::menuItem(mnuInputData, "No &Kantung", "mnuNoKantung");
 
-    mnuTampilan = menu(menuBar, "&Tampilan", "mnuTampilan");
-    mnuP4 = entry(mnuTampilan, "Laporan P 4", "mnuP4");
-    mnuPp8 = entry(mnuTampilan, "&P P - 8", "mnuPp8");
+    mnuTampilan = forms::menu(menuBar, "&Tampilan", "mnuTampilan");
+    mnuP4 = forms::menuItem(mnuTampilan, "Laporan P 4", "mnuP4");
+    mnuPp8 = forms::menuItem(mnuTampilan, "&P P - 8", "mnuPp8");
 
     connect(mnuPassword, &QAction::triggered, this, &frmMenuUTama::mnuPassword_Click);
     connect(mnuKeluar, &QAction::triggered, this, &frmMenuUTama::mnuKeluar_Click);

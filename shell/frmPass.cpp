@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/forms/build.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/msgbox.h"
 #include "shell/frmMenuUTama.h"
@@ -26,8 +27,6 @@ constexpr int kKeluarLeft = 2640;
 constexpr int kClientWidth = 4695;
 constexpr int kClientHeight = 2415;
 
-constexpr int kEnter = 13;
-
 // Both boxes show every character as "*" and keep input methods out, so that
 // nothing typed is ever shown or offered as a completion.
 void masked(QLineEdit* box) {
@@ -49,55 +48,36 @@ frmPass::frmPass(forms::AppContext& app, QWidget* owner) : forms::Form(app, owne
     setWindowTitle("Password");
     forms::ClientSizeTw(this, kClientWidth, kClientHeight);
 
-    txtNama = new QLineEdit(this);
-    txtpass = new QLineEdit(this);
-    cmdOk = new QPushButton("&Ok", this);
-    Label1 = {new QLabel("Nama", this), new QLabel("Password", this)};
-    cmdKeluar = new QPushButton("&Keluar", this);
-
-    txtNama->setObjectName("txtNama");
-    txtpass->setObjectName("txtpass");
-    cmdOk->setObjectName("cmdOk");
-    Label1[0]->setObjectName("Label1_0");
-    Label1[1]->setObjectName("Label1_1");
-    cmdKeluar->setObjectName("cmdKeluar");
+    const QFont captionFont = forms::fontOf("MS Sans Serif", 9.75);
+    txtNama = forms::control<QLineEdit>(this, "txtNama");
+    txtpass = forms::control<QLineEdit>(this, "txtpass");
+    cmdOk = forms::button(this, "cmdOk", "&Ok");
+    Label1 = {forms::label(this, "Label1_0", "Nama", captionFont),
+              forms::label(this, "Label1_1", "Password", captionFont)};
+    cmdKeluar = forms::button(this, "cmdKeluar", "&Keluar");
 
     forms::PlaceTw(Label1[0], kLabelLeft, kLine0Top + (kBoxHeight - kLabelHeight) / 2, kLabelWidth,
                    kLabelHeight);
     forms::PlaceTw(Label1[1], kLabelLeft, kLine1Top + (kBoxHeight - kLabelHeight) / 2, kLabelWidth,
                    kLabelHeight);
-    for (QLabel* l : Label1) {
-        l->setFont(forms::VbFont("MS Sans Serif", 9.75));
-        l->setFocusPolicy(Qt::NoFocus);
-    }
     forms::PlaceTw(txtNama, kBoxLeft, kLine0Top, kBoxWidth, kBoxHeight);
     forms::PlaceTw(txtpass, kBoxLeft, kLine1Top, kBoxWidth, kBoxHeight);
     masked(txtNama);
     masked(txtpass);
     forms::PlaceTw(cmdOk, kOkLeft, kButtonTop, kButtonWidth, kButtonHeight);
     forms::PlaceTw(cmdKeluar, kKeluarLeft, kButtonTop, kButtonWidth, kButtonHeight);
-    // A focused button is pressed by Enter and Space; neither is a default
-    // or cancel button of the window.
-    cmdOk->setAutoDefault(true);
-    cmdKeluar->setAutoDefault(true);
 
-    setTabOrder(txtNama, txtpass);
-    setTabOrder(txtpass, cmdOk);
-    setTabOrder(cmdOk, cmdKeluar);
+    forms::tabOrder({txtNama, txtpass, cmdOk, cmdKeluar});
 
-    forms::OnKeyPress(txtNama, [this](int k) { txtNama_KeyPress(k); });
-    forms::OnKeyPress(txtpass, [this](int k) { txtpass_KeyPress(k); });
+    forms::OnKeyPress(txtNama, this, &frmPass::txtNama_KeyPress);
+    forms::OnKeyPress(txtpass, this, &frmPass::txtpass_KeyPress);
     connect(cmdOk, &QPushButton::clicked, this, &frmPass::cmdOk_Click);
     connect(cmdKeluar, &QPushButton::clicked, this, &frmPass::cmdKeluar_Click);
 }
 
-void frmPass::txtNama_KeyPress(int keyAscii) {
-    if (keyAscii == kEnter) txtpass->setFocus();
-}
+void frmPass::txtNama_KeyPress(int keyAscii) { forms::focusOnEnter(keyAscii, txtpass); }
 
-void frmPass::txtpass_KeyPress(int keyAscii) {
-    if (keyAscii == kEnter) cmdOk->setFocus();
-}
+void frmPass::txtpass_KeyPress(int keyAscii) { forms::focusOnEnter(keyAscii, cmdOk); }
 
 // One "salah" for a wrong name and a wrong password alike, after the same
 // work: the password's hash is verified either way.

@@ -43,7 +43,8 @@ public:
 
     virtual ~Recordset() = default;
 
-    // The operations the windows use, after the platform's recordset.
+    // Moving, finding, adding, changing and deleting rows: what the windows
+    // do with a recordset.
     virtual void MoveFirst() = 0;
     virtual void MoveLast() = 0;
     // Criterion: Field='value' with an apostrophe inside written twice.

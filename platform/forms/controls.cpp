@@ -17,17 +17,6 @@ void PlaceTw(QWidget* w, int left, int top, int width, int height) {
 
 void ClientSizeTw(QWidget* w, int width, int height) { w->resize(Px(width), Px(height)); }
 
-QFont VbFont(const QString& family, double points, bool bold, bool underline, int weight) {
-    QFont f(family);
-    f.setPointSizeF(points);
-    if (weight > 0)
-        f.setWeight(static_cast<QFont::Weight>(weight));
-    else
-        f.setBold(bold);
-    f.setUnderline(underline);
-    return f;
-}
-
 namespace {
 class KeyPressHook : public QObject {
 public:
@@ -40,7 +29,7 @@ protected:
         auto* ke = static_cast<QKeyEvent*>(e);
         int code = 0;
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
-            code = 13;
+            code = kEnter;
         else if (!ke->text().isEmpty())
             code = ke->text().at(0).unicode();
         if (code) handler_(code);
@@ -54,6 +43,10 @@ private:
 
 void OnKeyPress(QWidget* control, std::function<void(int)> handler) {
     control->installEventFilter(new KeyPressHook(control, std::move(handler)));
+}
+
+void focusOnEnter(int keyAscii, QWidget* next) {
+    if (keyAscii == kEnter) next->setFocus();
 }
 
 // ---- bound text box

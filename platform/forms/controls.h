@@ -1,9 +1,9 @@
-// Controls after the platform's: key-press hook, twips, bound text box,
-// bound data grid; the date picker has its own header.
+// The controls the windows share: key-press hook, places in twips, the text
+// box bound to a field, the grid bound to a recordset; the date picker has
+// its own header, the builders of controls theirs (build.h).
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -23,14 +23,22 @@ constexpr int Px(int twips) { return (twips * 2 + 15) / 30; }
 void PlaceTw(QWidget* w, int left, int top, int width, int height);
 // Gives a window a client area of width by height twips.
 void ClientSizeTw(QWidget* w, int width, int height);
-// A font of the original layouts by family, point size and weight.
-QFont VbFont(const QString& family, double points, bool bold = false, bool underline = false,
-             int weight = -1);
+// The character code a KeyPress handler receives for Enter (Return or the
+// keypad's Enter).
+constexpr int kEnter = 13;
 
 // Calls handler with the character code of every key pressed in control
-// (13 for Enter) before the control handles the key, which then reaches the
-// control unchanged.
+// (kEnter for Enter) before the control handles the key, which then reaches
+// the control unchanged.
 void OnKeyPress(QWidget* control, std::function<void(int keyAscii)> handler);
+// The same with a window's handler, e.g. OnKeyPress(txtBerat, this, &frmData::txtBerat_KeyPress).
+template <class Window>
+void OnKeyPress(QWidget* control, Window* window, void (Window::*handler)(int keyAscii)) {
+    OnKeyPress(control, [window, handler](int keyAscii) { (window->*handler)(keyAscii); });
+}
+
+// Enter moves the focus to next.
+void focusOnEnter(int keyAscii, QWidget* next);
 
 // A one-line text box bound to one field of a recordset. It shows that field
 // of the current row; text typed or set by code goes into the field when the

@@ -16,7 +16,7 @@ namespace report {
 inline constexpr int kA4Width = 11906;
 inline constexpr int kA4Height = 16838;
 
-// The sections of a report, in the order in which the run time walks them.
+// The sections of a report, in the order in which the paginator walks them.
 enum class SectionKind {
     ReportHeader,  // once, at the beginning
     PageHeader,    // top of every page

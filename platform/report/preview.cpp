@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "platform/data/value.h"
+#include "platform/forms/build.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/msgbox.h"
 #include "platform/report/paint.h"
@@ -52,8 +53,7 @@ PreviewWindow::PreviewWindow(const QString& caption, int clientWidth, int client
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
 
-    tools_ = new QToolBar(this);
-    tools_->setObjectName(QStringLiteral("tools"));
+    tools_ = forms::control<QToolBar>(this, "tools");
     tools_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QStyle* st = style();
 
@@ -67,8 +67,7 @@ PreviewWindow::PreviewWindow(const QString& caption, int clientWidth, int client
     exportAct->setObjectName(QStringLiteral("exportPdf"));
     tools_->addSeparator();
 
-    zoom_ = new QComboBox(tools_);
-    zoom_->setObjectName(QStringLiteral("zoom"));
+    zoom_ = forms::control<QComboBox>(tools_, "zoom");
     for (const auto& z : kZooms) zoom_->addItem(QString::fromLatin1(z.text));
     tools_->addWidget(zoom_);
     QAction* zoomIn = tools_->addAction(QStringLiteral("+"), this, [this] {
@@ -93,13 +92,11 @@ PreviewWindow::PreviewWindow(const QString& caption, int clientWidth, int client
                               [this] { goToPage(currentPage() - 1); });
     prev_->setToolTip(QStringLiteral("Previous page"));
     prev_->setShortcut(Qt::Key_PageUp);
-    pageBox_ = new QSpinBox(tools_);
-    pageBox_->setObjectName(QStringLiteral("page"));
+    pageBox_ = forms::control<QSpinBox>(tools_, "page");
     pageBox_->setRange(1, 1);
     pageBox_->setKeyboardTracking(false);
     tools_->addWidget(pageBox_);
-    pageTotal_ = new QLabel(tools_);
-    pageTotal_->setObjectName(QStringLiteral("pageTotal"));
+    pageTotal_ = forms::control<QLabel>(tools_, "pageTotal");
     tools_->addWidget(pageTotal_);
     next_ = tools_->addAction(st->standardIcon(QStyle::SP_MediaSeekForward), QString(), this,
                               [this] { goToPage(currentPage() + 1); });

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/forms/build.h"
 #include "platform/forms/msgbox.h"
 #include "register/store/store.h"
 
@@ -45,12 +46,12 @@ std::string numberCriterion(const QString& number) {
 
 // A label of the window's two lines: sized to its caption and centred on the
 // height of the box beside it.
-void placeLabel(QLabel* label, const QString& caption, int boxTop) {
-    label->setText(caption);
-    label->setFont(forms::VbFont("MS Sans Serif", 9.75, true));
+QLabel* lineLabel(QWidget* window, const char* name, const QString& caption, int boxTop) {
+    QLabel* label = forms::label(window, name, caption, forms::fontOf("MS Sans Serif", 9.75, true));
     label->adjustSize();
     const int boxMiddle = forms::Px(boxTop) + forms::Px(kBoxHeight) / 2;
     label->move(forms::Px(kLabelLeft), boxMiddle - label->height() / 2);
+    return label;
 }
 
 }  // namespace
@@ -60,33 +61,18 @@ frmKantung::frmKantung(forms::AppContext& app, QWidget* owner) : forms::Form(app
     setObjectName("frmKantung");
     forms::ClientSizeTw(this, kClientWidth, kClientHeight);
 
-    lblFieldLabel = {new QLabel(this), new QLabel(this)};
-    txtNo_Pengiriman = new forms::BoundTextBox(this);
-    txtNo_Kantung = new forms::BoundTextBox(this);
-    DataGrid1 = new forms::DataGrid(this);
-    Frame1 = new QFrame(this);
-    Command1 = new QPushButton(Frame1);
-    Command2 = new QPushButton(Frame1);
-    Command3 = new QPushButton(Frame1);
-    Command4 = new QPushButton(Frame1);
+    lblFieldLabel = {lineLabel(this, "lblFieldLabel_0", "No_Pengiriman:", kLine0Top),
+                     lineLabel(this, "lblFieldLabel_1", "No_Kantung:", kLine1Top)};
+    txtNo_Pengiriman = forms::control<forms::BoundTextBox>(this, "txtNo_Pengiriman");
+    txtNo_Kantung = forms::control<forms::BoundTextBox>(this, "txtNo_Kantung");
+    DataGrid1 = forms::control<forms::DataGrid>(this, "DataGrid1");
+    Frame1 = forms::control<QFrame>(this, "Frame1");
+    Command1 = forms::button(Frame1, "Command1", "Cari");
+    Command2 = forms::button(Frame1, "Command2", "Simpan");
+    Command3 = forms::button(Frame1, "Command3", "Edit");
+    Command4 = forms::button(Frame1, "Command4", "Keluar");
     // Made last, so that once shown it lies in front of txtNo_Pengiriman.
-    txtNo = new QLineEdit(this);
-
-    lblFieldLabel[0]->setObjectName("lblFieldLabel_0");
-    lblFieldLabel[1]->setObjectName("lblFieldLabel_1");
-    txtNo_Pengiriman->setObjectName("txtNo_Pengiriman");
-    txtNo_Kantung->setObjectName("txtNo_Kantung");
-    DataGrid1->setObjectName("DataGrid1");
-    Frame1->setObjectName("Frame1");
-    Command1->setObjectName("Command1");
-    Command2->setObjectName("Command2");
-    Command3->setObjectName("Command3");
-    Command4->setObjectName("Command4");
-    txtNo->setObjectName("txtNo");
-
-    placeLabel(lblFieldLabel[0], "No_Pengiriman:", kLine0Top);
-    placeLabel(lblFieldLabel[1], "No_Kantung:", kLine1Top);
-    for (QLabel* l : lblFieldLabel) l->setFocusPolicy(Qt::NoFocus);
+    txtNo = forms::control<QLineEdit>(this, "txtNo");
 
     forms::PlaceTw(txtNo_Pengiriman, kBoxLeft, kLine0Top, kBoxWidth, kBoxHeight);
     txtNo_Pengiriman->setMaxLength(kShipmentNumberLength);
@@ -99,18 +85,14 @@ frmKantung::frmKantung(forms::AppContext& app, QWidget* owner) : forms::Form(app
     DataGrid1->setCaption("Tabel No Kantung");
     DataGrid1->view()->horizontalHeader()->setDefaultSectionSize(forms::Px(kColumnWidth));
 
-    const QString captions[] = {"Cari", "Simpan", "Edit", "Keluar"};
     QPushButton* buttons[] = {Command1, Command2, Command3, Command4};
     forms::PlaceTw(Frame1, kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
     Frame1->setFrameShape(QFrame::Box);
     Frame1->setFrameShadow(QFrame::Sunken);
     Frame1->setFocusPolicy(Qt::NoFocus);
-    for (int i = 0; i < 4; ++i) {
-        buttons[i]->setText(captions[i]);
-        buttons[i]->setAutoDefault(true);
+    for (int i = 0; i < 4; ++i)
         forms::PlaceTw(buttons[i], kButtonLeft, kButtonTop + i * kButtonStep, kButtonWidth,
                        kButtonHeight);
-    }
 
     txtNo->setGeometry(txtNo_Pengiriman->geometry());
     txtNo->setMaxLength(kShipmentNumberLength);
@@ -118,20 +100,15 @@ frmKantung::frmKantung(forms::AppContext& app, QWidget* owner) : forms::Form(app
     txtNo->raise();
 
     // Tab order: the boxes, the grid, the search box, the four buttons.
-    setTabOrder(txtNo_Pengiriman, txtNo_Kantung);
-    setTabOrder(txtNo_Kantung, DataGrid1);
-    setTabOrder(DataGrid1, txtNo);
-    setTabOrder(txtNo, Command1);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Command3);
-    setTabOrder(Command3, Command4);
+    forms::tabOrder({txtNo_Pengiriman, txtNo_Kantung, DataGrid1, txtNo, Command1, Command2, Command3,
+                     Command4});
 
     connect(Command1, &QPushButton::clicked, this, &frmKantung::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmKantung::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmKantung::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &frmKantung::Command4_Click);
-    forms::OnKeyPress(txtNo, [this](int k) { txtNo_KeyPress(k); });
-    forms::OnKeyPress(txtNo_Kantung, [this](int k) { txtNo_Kantung_KeyPress(k); });
+    forms::OnKeyPress(txtNo, this, &frmKantung::txtNo_KeyPress);
+    forms::OnKeyPress(txtNo_Kantung, this, &frmKantung::txtNo_Kantung_KeyPress);
 }
 
 // Opening the connection may fail; the caller that shows the window reports
@@ -155,7 +132,7 @@ void frmKantung::Command1_Click() {
 }
 
 void frmKantung::txtNo_KeyPress(int keyAscii) {
-    if (keyAscii != 13) return;
+    if (keyAscii != forms::kEnter) return;
     const QString number = txtNo->text();
     if (number.size() != kShipmentNumberLength) {
         forms::MsgBox("No pengiriman harus 7 digit.", forms::vbInformation | forms::vbOKOnly,
@@ -183,9 +160,7 @@ void frmKantung::Command3_Click() {
     txtNo_Kantung->setFocus();
 }
 
-void frmKantung::txtNo_Kantung_KeyPress(int keyAscii) {
-    if (keyAscii == 13) Command2->setFocus();
-}
+void frmKantung::txtNo_Kantung_KeyPress(int keyAscii) { forms::focusOnEnter(keyAscii, Command2); }
 
 // The bag number goes into the bag row shown and, where the entry connection
 // stands on that shipment's record (as right after its save), into the

@@ -2,13 +2,13 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QPixmap>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <string>
 
+#include "platform/forms/build.h"
 #include "platform/locale/locale.h"
 #include "register/entry/tariff.h"
 #include "register/store/store.h"
@@ -25,36 +25,6 @@ constexpr int kParcelBottom = 5040;   // parcel and button panels; the grid belo
 constexpr int kSenderWidth = 4995;    // the recipient panel takes the rest, a little wider
 constexpr int kBox = 345;             // height of a text box, combo box or picker
 constexpr int kCaption = 285;         // height of a caption
-
-QLabel* panel(QWidget* parent, const char* name) {
-    auto* p = new QLabel(parent);
-    p->setObjectName(QString::fromLatin1(name));
-    p->setFrameStyle(QFrame::Box | QFrame::Plain);
-    p->setLineWidth(1);
-    p->setAutoFillBackground(true);
-    // Filled with the colour of text on a title bar: white in the standard scheme.
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Active, QPalette::HighlightedText));
-    p->setPalette(pal);
-    p->setFocusPolicy(Qt::NoFocus);
-    return p;
-}
-
-template <class W>
-W* control(QWidget* parent, const char* name) {
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = control<QPushButton>(parent, name);
-    b->setText(QString::fromLatin1(caption));
-    // Enter and Space press the focused button; the window has no default button.
-    b->setAutoDefault(true);
-    b->setDefault(false);
-    return b;
-}
 
 QString fieldName(int pos) { return QString::fromStdString(store::dataFields().at(pos)); }
 
@@ -76,11 +46,11 @@ frmData::frmData(forms::AppContext& app, QWidget* owner) : forms::Form(app, owne
     forms::ClientSizeTw(this, kWidth, kHeight);
 
     // Panels first, so that everything placed later stands in front of them.
-    Label1 = panel(this, "Label1");
-    Label3 = panel(this, "Label3");
-    Label4 = panel(this, "Label4");
-    Label5 = panel(this, "Label5");
-    Label6 = panel(this, "Label6");
+    Label1 = forms::panel(this, "Label1");
+    Label3 = forms::panel(this, "Label3");
+    Label4 = forms::panel(this, "Label4");
+    Label5 = forms::panel(this, "Label5");
+    Label6 = forms::panel(this, "Label6");
     forms::PlaceTw(Label1, 0, 0, kWidth, kHeaderBottom);
     forms::PlaceTw(Label3, 0, kHeaderBottom, kSenderWidth, kAddressBottom - kHeaderBottom);
     forms::PlaceTw(Label4, kSenderWidth, kHeaderBottom, kWidth - kSenderWidth,
@@ -89,10 +59,7 @@ frmData::frmData(forms::AppContext& app, QWidget* owner) : forms::Form(app, owne
     forms::PlaceTw(Label6, kSenderWidth, kAddressBottom, kWidth - kSenderWidth,
                    kParcelBottom - kAddressBottom);
 
-    Image1 = control<QLabel>(this, "Image1");
-    Image1->setPixmap(QPixmap::fromImage(resources::Logo()));
-    Image1->setScaledContents(true);
-    Image1->setFocusPolicy(Qt::NoFocus);
+    Image1 = forms::image(this, "Image1", resources::Logo());
     forms::PlaceTw(Image1, 120, 120, 2160, 1500);
 
     static const char* const captions[21] = {
@@ -100,54 +67,52 @@ frmData::frmData(forms::AppContext& app, QWidget* owner) : forms::Form(app, owne
         "Dari (Pengirim) :", "Nama", "Alamat", "Kode Pos", "Kota", "Telp/Fax",
         "Kepada (Penerima) :", "Nama", "Alamat", "Kode Pos", "Kota", "Telp/Fax",
         "Jenis Paket", "Berat", "Biaya", "Kg"};
-    const QFont heading = forms::VbFont(QStringLiteral("MS Sans Serif"), 9.75, true, true);
-    const QFont caption = forms::VbFont(QStringLiteral("Microsoft Sans Serif"), 8.25, true);
+    const QFont heading = forms::fontOf(QStringLiteral("MS Sans Serif"), 9.75, true, true);
+    const QFont caption = forms::fontOf(QStringLiteral("Microsoft Sans Serif"), 8.25, true);
     for (int i = 0; i < 21; ++i) {
-        auto* l = new QLabel(QString::fromLatin1(captions[i]), this);
-        l->setObjectName(QStringLiteral("Label2_%1").arg(i));
-        l->setFont(i == 5 || i == 11 ? heading : caption);
-        l->setAutoFillBackground(false);  // the panel shows through
-        l->setFocusPolicy(Qt::NoFocus);
-        Label2[i] = l;
+        const QByteArray name = "Label2_" + QByteArray::number(i);
+        Label2[i] = forms::label(this, name.constData(), QString::fromLatin1(captions[i]),
+                                 i == 5 || i == 11 ? heading : caption);
+        Label2[i]->setAutoFillBackground(false);  // the panel shows through
     }
 
     // Controls in tab order.
-    txtKantorAsal = control<QLineEdit>(this, "txtKantorAsal");
-    txtKantorTujuan = control<QLineEdit>(this, "txtKantorTujuan");
-    txtNamaPeng = control<QLineEdit>(this, "txtNamaPeng");
-    txtAlamatPeng = control<QLineEdit>(this, "txtAlamatPeng");
-    txtKodePosPeng = control<QLineEdit>(this, "txtKodePosPeng");
-    txtKotaPeng = control<QLineEdit>(this, "txtKotaPeng");
-    txtTelpPeng = control<QLineEdit>(this, "txtTelpPeng");
-    txtNamaPen = control<QLineEdit>(this, "txtNamaPen");
-    txtAlamatPen = control<QLineEdit>(this, "txtAlamatPen");
-    txtKodePosPen = control<QLineEdit>(this, "txtKodePosPen");
-    txtKotaPen = control<QLineEdit>(this, "txtKotaPen");
-    txtTelpPen = control<QLineEdit>(this, "txtTelpPen");
-    cboJenisPaket = control<QComboBox>(this, "cboJenisPaket");
+    txtKantorAsal = forms::control<QLineEdit>(this, "txtKantorAsal");
+    txtKantorTujuan = forms::control<QLineEdit>(this, "txtKantorTujuan");
+    txtNamaPeng = forms::control<QLineEdit>(this, "txtNamaPeng");
+    txtAlamatPeng = forms::control<QLineEdit>(this, "txtAlamatPeng");
+    txtKodePosPeng = forms::control<QLineEdit>(this, "txtKodePosPeng");
+    txtKotaPeng = forms::control<QLineEdit>(this, "txtKotaPeng");
+    txtTelpPeng = forms::control<QLineEdit>(this, "txtTelpPeng");
+    txtNamaPen = forms::control<QLineEdit>(this, "txtNamaPen");
+    txtAlamatPen = forms::control<QLineEdit>(this, "txtAlamatPen");
+    txtKodePosPen = forms::control<QLineEdit>(this, "txtKodePosPen");
+    txtKotaPen = forms::control<QLineEdit>(this, "txtKotaPen");
+    txtTelpPen = forms::control<QLineEdit>(this, "txtTelpPen");
+    cboJenisPaket = forms::control<QComboBox>(this, "cboJenisPaket");
     cboJenisPaket->setEditable(true);
     cboJenisPaket->setInsertPolicy(QComboBox::NoInsert);
     // The box keeps what the clerk types, letter for letter: no completion.
     // Typing a listed text and leaving the box is no pick from the list, so
     // the box must not turn finished editing into an activation.
     cboJenisPaket->setCompleter(nullptr);
-    QObject::disconnect(cboJenisPaket->lineEdit(), SIGNAL(editingFinished()), cboJenisPaket, nullptr);
+    QObject::disconnect(cboJenisPaket->lineEdit(), &QLineEdit::editingFinished, cboJenisPaket, nullptr);
     cboJenisPaket->addItems({QStringLiteral("Kilat"), QStringLiteral("Biasa"), QStringLiteral("Optima")});
     cboJenisPaket->setCurrentIndex(-1);
     cboJenisPaket->setEditText(QString());
-    txtBerat = control<QLineEdit>(this, "txtBerat");
-    txtBiaya = control<QLineEdit>(this, "txtBiaya");
-    cmdSimpan = button(this, "cmdSimpan", "&Simpan");
-    cmdRubah = button(this, "cmdRubah", "&Ubah");
-    cmdHapus = button(this, "cmdHapus", "&Hapus");
-    cmdKeluar = button(this, "cmdKeluar", "&Keluar");
-    txtNoPengiriman = control<QLineEdit>(this, "txtNoPengiriman");
+    txtBerat = forms::control<QLineEdit>(this, "txtBerat");
+    txtBiaya = forms::control<QLineEdit>(this, "txtBiaya");
+    cmdSimpan = forms::button(this, "cmdSimpan", "&Simpan");
+    cmdRubah = forms::button(this, "cmdRubah", "&Ubah");
+    cmdHapus = forms::button(this, "cmdHapus", "&Hapus");
+    cmdKeluar = forms::button(this, "cmdKeluar", "&Keluar");
+    txtNoPengiriman = forms::control<QLineEdit>(this, "txtNoPengiriman");
     txtNoPengiriman->setMaxLength(7);
     txtNoPengiriman->setEnabled(false);
-    txtNoLoket = control<QLineEdit>(this, "txtNoLoket");
-    DataGrid1 = control<forms::DataGrid>(this, "DataGrid1");
+    txtNoLoket = forms::control<QLineEdit>(this, "txtNoLoket");
+    DataGrid1 = forms::control<forms::DataGrid>(this, "DataGrid1");
     DataGrid1->setCaption(QStringLiteral("Data Pengiriman"));
-    DataGrid1->view()->setFont(forms::VbFont(QStringLiteral("MS Sans Serif"), 8.25));
+    DataGrid1->view()->setFont(forms::fontOf(QStringLiteral("MS Sans Serif"), 8.25));
     {
         // Equal columns, each wide enough for the longest field name.
         QHeaderView* headings = DataGrid1->view()->horizontalHeader();
@@ -159,20 +124,17 @@ frmData::frmData(forms::AppContext& app, QWidget* owner) : forms::Form(app, owne
             widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(name)));
         headings->setDefaultSectionSize(std::max(forms::Px(1500), widest + 16));
     }
-    cmdUpdate = button(this, "cmdUpdate", "&Update");
+    cmdUpdate = forms::button(this, "cmdUpdate", "&Update");
     cmdUpdate->setVisible(false);
-    dtTanggal = control<forms::DatePicker>(this, "dtTanggal");
-    txtNo = control<forms::BoundTextBox>(this, "txtNo");
+    dtTanggal = forms::control<forms::DatePicker>(this, "dtTanggal");
+    txtNo = forms::control<forms::BoundTextBox>(this, "txtNo");
     txtNo->setVisible(false);
 
-    const std::initializer_list<QWidget*> tabOrder = {
-        txtKantorAsal, txtKantorTujuan, txtNamaPeng,  txtAlamatPeng,   txtKodePosPeng,
-        txtKotaPeng,   txtTelpPeng,     txtNamaPen,   txtAlamatPen,    txtKodePosPen,
-        txtKotaPen,    txtTelpPen,      cboJenisPaket, txtBerat,       txtBiaya,
-        cmdSimpan,     cmdRubah,        cmdHapus,     cmdKeluar,       txtNoPengiriman,
-        txtNoLoket,    DataGrid1,       cmdUpdate,    dtTanggal,       txtNo};
-    for (auto it = tabOrder.begin(); std::next(it) != tabOrder.end(); ++it)
-        QWidget::setTabOrder(*it, *std::next(it));
+    forms::tabOrder({txtKantorAsal, txtKantorTujuan, txtNamaPeng,  txtAlamatPeng,   txtKodePosPeng,
+                     txtKotaPeng,   txtTelpPeng,     txtNamaPen,   txtAlamatPen,    txtKodePosPen,
+                     txtKotaPen,    txtTelpPen,      cboJenisPaket, txtBerat,       txtBiaya,
+                     cmdSimpan,     cmdRubah,        cmdHapus,     cmdKeluar,       txtNoPengiriman,
+                     txtNoLoket,    DataGrid1,       cmdUpdate,    dtTanggal,       txtNo});
 
     // Header band: logo, then three rows of caption and box, the offices
     // further right, the date at the right edge.
@@ -252,28 +214,28 @@ frmData::frmData(forms::AppContext& app, QWidget* owner) : forms::Form(app, owne
     cboJenisPaket->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     cboJenisPaket->installEventFilter(new NoWheel(cboJenisPaket));
 
-    forms::OnKeyPress(txtNoPengiriman, [this](int k) { txtNoPengiriman_KeyPress(k); });
-    forms::OnKeyPress(txtNoLoket, [this](int k) { txtNoLoket_KeyPress(k); });
-    forms::OnKeyPress(txtKantorAsal, [this](int k) { txtKantorAsal_KeyPress(k); });
-    forms::OnKeyPress(txtKantorTujuan, [this](int k) { txtKantorTujuan_KeyPress(k); });
-    forms::OnKeyPress(txtNamaPeng, [this](int k) { txtNamaPeng_KeyPress(k); });
-    forms::OnKeyPress(txtAlamatPeng, [this](int k) { txtAlamatPeng_KeyPress(k); });
-    forms::OnKeyPress(txtKodePosPeng, [this](int k) { txtKodePosPeng_KeyPress(k); });
-    forms::OnKeyPress(txtKotaPeng, [this](int k) { txtKotaPeng_KeyPress(k); });
-    forms::OnKeyPress(txtTelpPeng, [this](int k) { txtTelpPeng_KeyPress(k); });
-    forms::OnKeyPress(txtNamaPen, [this](int k) { txtNamaPen_KeyPress(k); });
-    forms::OnKeyPress(txtAlamatPen, [this](int k) { txtAlamatPen_KeyPress(k); });
-    forms::OnKeyPress(txtKodePosPen, [this](int k) { txtKodePosPen_KeyPress(k); });
-    forms::OnKeyPress(txtKotaPen, [this](int k) { txtKotaPen_KeyPress(k); });
-    forms::OnKeyPress(txtTelpPen, [this](int k) { txtTelpPen_KeyPress(k); });
-    forms::OnKeyPress(txtBerat, [this](int k) { txtBerat_KeyPress(k); });
-    forms::OnKeyPress(txtBiaya, [this](int k) { txtBiaya_KeyPress(k); });
-    connect(cboJenisPaket, &QComboBox::activated, this, [this](int) { cboJenisPaket_Click(); });
-    connect(cmdSimpan, &QPushButton::clicked, this, [this] { cmdSimpan_Click(); });
-    connect(cmdRubah, &QPushButton::clicked, this, [this] { cmdRubah_Click(); });
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
-    connect(cmdHapus, &QPushButton::clicked, this, [this] { cmdHapus_Click(); });
-    connect(cmdKeluar, &QPushButton::clicked, this, [this] { cmdKeluar_Click(); });
+    forms::OnKeyPress(txtNoPengiriman, this, &frmData::txtNoPengiriman_KeyPress);
+    forms::OnKeyPress(txtNoLoket, this, &frmData::txtNoLoket_KeyPress);
+    forms::OnKeyPress(txtKantorAsal, this, &frmData::txtKantorAsal_KeyPress);
+    forms::OnKeyPress(txtKantorTujuan, this, &frmData::txtKantorTujuan_KeyPress);
+    forms::OnKeyPress(txtNamaPeng, this, &frmData::txtNamaPeng_KeyPress);
+    forms::OnKeyPress(txtAlamatPeng, this, &frmData::txtAlamatPeng_KeyPress);
+    forms::OnKeyPress(txtKodePosPeng, this, &frmData::txtKodePosPeng_KeyPress);
+    forms::OnKeyPress(txtKotaPeng, this, &frmData::txtKotaPeng_KeyPress);
+    forms::OnKeyPress(txtTelpPeng, this, &frmData::txtTelpPeng_KeyPress);
+    forms::OnKeyPress(txtNamaPen, this, &frmData::txtNamaPen_KeyPress);
+    forms::OnKeyPress(txtAlamatPen, this, &frmData::txtAlamatPen_KeyPress);
+    forms::OnKeyPress(txtKodePosPen, this, &frmData::txtKodePosPen_KeyPress);
+    forms::OnKeyPress(txtKotaPen, this, &frmData::txtKotaPen_KeyPress);
+    forms::OnKeyPress(txtTelpPen, this, &frmData::txtTelpPen_KeyPress);
+    forms::OnKeyPress(txtBerat, this, &frmData::txtBerat_KeyPress);
+    forms::OnKeyPress(txtBiaya, this, &frmData::txtBiaya_KeyPress);
+    connect(cboJenisPaket, &QComboBox::activated, this, &frmData::cboJenisPaket_Click);
+    connect(cmdSimpan, &QPushButton::clicked, this, &frmData::cmdSimpan_Click);
+    connect(cmdRubah, &QPushButton::clicked, this, &frmData::cmdRubah_Click);
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmData::cmdUpdate_Click);
+    connect(cmdHapus, &QPushButton::clicked, this, &frmData::cmdHapus_Click);
+    connect(cmdKeluar, &QPushButton::clicked, this, &frmData::cmdKeluar_Click);
 }
 
 // Opening the connections may fail; the failure then keeps the window closed.
@@ -358,7 +320,7 @@ void frmData::cboJenisPaket_Click() {
 }
 
 void frmData::txtBerat_KeyPress(int keyAscii) {
-    if (keyAscii != 13) return;
+    if (keyAscii != forms::kEnter) return;
     const tariff::Rule rule = tariff::ruleFor(cboJenisPaket->currentText());
     bool overflow = false;
     const double weight = tariff::readWeight(txtBerat->text(), &overflow);
@@ -384,34 +346,26 @@ void frmData::txtBerat_KeyPress(int keyAscii) {
     cmdSimpan->setFocus();
 }
 
-void frmData::txtBiaya_KeyPress(int keyAscii) {
-    if (keyAscii == 13) cmdSimpan->setFocus();
-}
+void frmData::txtBiaya_KeyPress(int keyAscii) { forms::focusOnEnter(keyAscii, cmdSimpan); }
 
 void frmData::txtKantorTujuan_KeyPress(int keyAscii) {
-    if (keyAscii != 13) return;
+    if (keyAscii != forms::kEnter) return;
     // Every shipment walked through the boxes is received today.
     if (!attempt([this] { dtTanggal->setToday(); })) return;
     dtTanggal->setEnabled(false);
     txtNamaPeng->setFocus();
 }
 
-namespace {
-void onEnter(int keyAscii, QWidget* next) {
-    if (keyAscii == 13) next->setFocus();
-}
-}  // namespace
-
-void frmData::txtNamaPeng_KeyPress(int k) { onEnter(k, txtAlamatPeng); }
-void frmData::txtAlamatPeng_KeyPress(int k) { onEnter(k, txtKodePosPeng); }
-void frmData::txtKodePosPeng_KeyPress(int k) { onEnter(k, txtKotaPeng); }
-void frmData::txtKotaPeng_KeyPress(int k) { onEnter(k, txtTelpPeng); }
-void frmData::txtTelpPeng_KeyPress(int k) { onEnter(k, txtNamaPen); }
-void frmData::txtNamaPen_KeyPress(int k) { onEnter(k, txtAlamatPen); }
-void frmData::txtAlamatPen_KeyPress(int k) { onEnter(k, txtKodePosPen); }
-void frmData::txtKodePosPen_KeyPress(int k) { onEnter(k, txtKotaPen); }
-void frmData::txtKotaPen_KeyPress(int k) { onEnter(k, txtTelpPen); }
-void frmData::txtTelpPen_KeyPress(int k) { onEnter(k, txtBerat); }
+void frmData::txtNamaPeng_KeyPress(int k) { forms::focusOnEnter(k, txtAlamatPeng); }
+void frmData::txtAlamatPeng_KeyPress(int k) { forms::focusOnEnter(k, txtKodePosPeng); }
+void frmData::txtKodePosPeng_KeyPress(int k) { forms::focusOnEnter(k, txtKotaPeng); }
+void frmData::txtKotaPeng_KeyPress(int k) { forms::focusOnEnter(k, txtTelpPeng); }
+void frmData::txtTelpPeng_KeyPress(int k) { forms::focusOnEnter(k, txtNamaPen); }
+void frmData::txtNamaPen_KeyPress(int k) { forms::focusOnEnter(k, txtAlamatPen); }
+void frmData::txtAlamatPen_KeyPress(int k) { forms::focusOnEnter(k, txtKodePosPen); }
+void frmData::txtKodePosPen_KeyPress(int k) { forms::focusOnEnter(k, txtKotaPen); }
+void frmData::txtKotaPen_KeyPress(int k) { forms::focusOnEnter(k, txtTelpPen); }
+void frmData::txtTelpPen_KeyPress(int k) { forms::focusOnEnter(k, txtBerat); }
 
 void frmData::cmdKeluar_Click() {
     Unload();

@@ -32,7 +32,7 @@ data::Value textOf(const QString& s) { return data::text(s.toStdString()); }
 // ---- lookup, change mode, delete
 
 void frmData::txtNoPengiriman_KeyPress(int keyAscii) {
-    if (keyAscii != 13) return;
+    if (keyAscii != forms::kEnter) return;
     const QString number = txtNoPengiriman->text();
     if (refuseIncompleteNumber(number)) return;
 
@@ -184,7 +184,7 @@ void frmData::writeChangedBoxes() {
 // ---- saving a new shipment
 
 void frmData::txtNoLoket_KeyPress(int keyAscii) {
-    if (keyAscii != 13) return;
+    if (keyAscii != forms::kEnter) return;
     if (newEntry_ && !bagBegun_) {
         if (!attempt([this] { bagPlace_ = beginBagRow(); })) return;
         bagBegun_ = true;
@@ -195,7 +195,7 @@ void frmData::txtNoLoket_KeyPress(int keyAscii) {
 }
 
 void frmData::txtKantorAsal_KeyPress(int keyAscii) {
-    if (keyAscii != 13) return;
+    if (keyAscii != forms::kEnter) return;
     if (!attempt([this] { rscmdPp8().Update(); })) return;
     txtKantorTujuan->setFocus();
 }

@@ -11,7 +11,7 @@ QString servicePrefix(const QString& serviceText) {
 Rule ruleFor(const QString& s) {
     if (s == QLatin1String("Kilat")) return Rule::Kilat;
     if (s == QLatin1String("Biasa")) return Rule::Biasa;
-    return Rule::Third;
+    return Rule::Other;
 }
 
 double readWeight(const QString& text, bool* overflow) { return locale::leadingNumber(text, overflow); }
@@ -25,7 +25,7 @@ std::optional<double> fee(Rule rule, double w) {
     switch (rule) {
         case Rule::Kilat: return w == 1 ? 23800.0 : formula(23800, 1, 20100);
         case Rule::Biasa: return w <= 3 ? 12100.0 : formula(12100, 3, 3500);
-        case Rule::Third:
+        case Rule::Other:
             if (w < 30) return std::nullopt;
             return w == 30 ? 40000.0 : formula(40000, 30, 4800);
     }

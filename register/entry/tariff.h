@@ -12,8 +12,9 @@ namespace tariff {
 // whole, exactly and case-sensitively.
 QString servicePrefix(const QString& serviceText);
 
-enum class Rule { Kilat, Biasa, Third };
-// "Kilat", "Biasa", and any other text (the empty one included): the third.
+// The fee rule of "Kilat", of "Biasa", and of any other service text (the
+// empty one included).
+enum class Rule { Kilat, Biasa, Other };
 Rule ruleFor(const QString& serviceText);
 
 // The weight in kilograms: the leading number of the text. Sets overflow
@@ -21,7 +22,7 @@ Rule ruleFor(const QString& serviceText);
 double readWeight(const QString& text, bool* overflow = nullptr);
 
 // The fee by the rule, computed step by step in double precision; nullopt
-// when the third rule refuses a weight below 30 kg.
+// when the rule of other services refuses a weight below 30 kg.
 std::optional<double> fee(Rule rule, double weight);
 
 // The fee as the fee box shows it: plain decimal, at most 15 significant

@@ -127,8 +127,8 @@ TEST(Tariff, FormulaIsEvaluatedStepByStepInDouble) {
     // 30.1 kg: the excess is not exactly 0.1, and the fee keeps that.
     const double d = 30.1 - 30;
     const double p = 4800 * d;
-    EXPECT_EQ(*tariff::fee(tariff::Rule::Third, 30.1), 40000 + p);
-    EXPECT_NE(*tariff::fee(tariff::Rule::Third, 30.1), 40480.0);
+    EXPECT_EQ(*tariff::fee(tariff::Rule::Other, 30.1), 40000 + p);
+    EXPECT_NE(*tariff::fee(tariff::Rule::Other, 30.1), 40480.0);
 }
 
 TEST(Tariff, ServicePrefixComparesTheWholeText) {
@@ -139,8 +139,8 @@ TEST(Tariff, ServicePrefixComparesTheWholeText) {
         EXPECT_EQ(tariff::servicePrefix(QString::fromUtf8(service)).toStdString(), prefix) << service;
     EXPECT_EQ(tariff::ruleFor("Kilat"), tariff::Rule::Kilat);
     EXPECT_EQ(tariff::ruleFor("Biasa"), tariff::Rule::Biasa);
-    EXPECT_EQ(tariff::ruleFor("biasa"), tariff::Rule::Third);
-    EXPECT_EQ(tariff::ruleFor("Optima"), tariff::Rule::Third);
+    EXPECT_EQ(tariff::ruleFor("biasa"), tariff::Rule::Other);
+    EXPECT_EQ(tariff::ruleFor("Optima"), tariff::Rule::Other);
 }
 
 TEST(Tariff, WeightReaderTakesTheLeadingNumber) {
