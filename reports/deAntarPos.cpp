@@ -56,7 +56,7 @@ std::string ReportRecordset::readWhat() const {
 
 sqlite3_stmt* ReportRecordset::statement(int field) {
     if (auto it = statements_.find(field); it != statements_.end()) return it->second.get();
-    if (!db_) throw data::Error("The report connection is not open.");
+    if (!db_) throw dataaccess::Error("The report connection is not open.");
     return statements_.emplace(field, db_->prepare(querySql(field), readWhat())).first->second.get();
 }
 
@@ -64,13 +64,13 @@ void ReportRecordset::Filter(const std::string& criterion) {
     const store::sqlite::ParsedCriterion c = store::sqlite::parseCriterion(criterion, "filter");
     const int field = fieldPosition(c.field);
     if (field < 0)
-        throw data::Error("The filter \"" + criterion + "\" names the field " + c.field +
+        throw dataaccess::Error("The filter \"" + criterion + "\" names the field " + c.field +
                           ", which the shipments do not have.");
     std::string value = c.value;
     if (field == kTglTerima) {
         const auto d = locale::shortDateFromText(QString::fromStdString(c.value));
         if (!d)
-            throw data::Error("'" + c.value + "' is not a date in the form " +
+            throw dataaccess::Error("'" + c.value + "' is not a date in the form " +
                               locale::shortDateFormat().toStdString() + ".");
         value = locale::fromQDate(*d).iso();
     }
@@ -98,12 +98,12 @@ void ReportRecordset::Filter(const std::string& criterion) {
     rows_ = std::move(rows);
 }
 
-data::Value ReportRecordset::value(std::size_t parent, const std::string& field) const {
+dataaccess::Value ReportRecordset::value(std::size_t parent, const std::string& field) const {
     if (parent >= rows_.size()) return {};
     const ReportRow& r = rows_[parent];
     if (store::sqlite::sameName(field, kKantung)) return r.kantung;
     const int pos = fieldPosition(field);
-    return pos < 0 ? data::Value{} : r.fields[static_cast<std::size_t>(pos)];
+    return pos < 0 ? dataaccess::Value{} : r.fields[static_cast<std::size_t>(pos)];
 }
 
 std::size_t ReportRecordset::childCount(std::size_t parent) const {

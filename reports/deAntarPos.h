@@ -23,16 +23,16 @@ namespace reports {
 // One shipment that the filter lets through: the 19 fields of data in table
 // order, the bag number printed by the reports, and how many bag rows it has.
 struct ReportRow {
-    std::vector<data::Value> fields;
+    std::vector<dataaccess::Value> fields;
     // No_Kantung of the first bag row; where that holds no value (or there is
     // no bag row), the shipment's Jns_Pembayaran; else the empty text.
-    data::Value kantung;
+    dataaccess::Value kantung;
     std::size_t children = 0;
 };
 
 // rscmdData: the parent rows of cmdData as the last filter left them. Until a
 // filter is set it holds no row: both reports set one before they look.
-class ReportRecordset : public report::RowSource {
+class ReportRecordset : public banded::RowSource {
 public:
     ReportRecordset() = default;
     ReportRecordset(const ReportRecordset&) = delete;
@@ -41,16 +41,16 @@ public:
     // Criterion Field='value' (an apostrophe inside written twice), the field
     // one of data's, named without regard to case. For Tgl_Terima the value
     // is a date in the short-date form. Replaces the filter and reads the
-    // rows afresh; on failure (data::Error) filter and rows stay as they were.
+    // rows afresh; on failure (dataaccess::Error) filter and rows stay as they were.
     void Filter(const std::string& criterion);
     // The criterion last set ("" before the first).
     const std::string& filter() const { return filter_; }
     // The rows the last filter read, in recordset order.
     const std::vector<ReportRow>& rows() const { return rows_; }
 
-    // report::RowSource: the 19 fields and "kantung".
+    // banded::RowSource: the 19 fields and "kantung".
     std::size_t parentCount() const override { return rows_.size(); }
-    data::Value value(std::size_t parent, const std::string& field) const override;
+    dataaccess::Value value(std::size_t parent, const std::string& field) const override;
     std::size_t childCount(std::size_t parent) const override;
 
     // The query a filter on this field of data runs (for checks of its plan).
@@ -96,7 +96,7 @@ public:
     const Connection& Connection1() const { return connection1_; }
     const Command& cmdData() const { return cmdData_; }
 
-    // Opens the connection on first use (data::Error naming the file when it
+    // Opens the connection on first use (dataaccess::Error naming the file when it
     // cannot be opened or holds no shipment tables).
     ReportRecordset& rscmdData();
     bool isOpen() const { return db_.isOpen(); }

@@ -4,11 +4,11 @@
 
 namespace reports {
 
-using report::FontSpec;
-using report::SectionKind;
+using banded::FontSpec;
+using banded::SectionKind;
 
-report::Layout drAntarPosLayout() {
-    report::Layout l;
+banded::Layout drAntarPosLayout() {
+    banded::Layout l;
     l.width = 9315;
     l.margins = {1000, 1440, 1440, 1440};
     l.font = FontSpec{QStringLiteral("Arial"), 8.25, 400};
@@ -50,7 +50,7 @@ report::Layout drAntarPosLayout() {
     return l;
 }
 
-void ShowDrAntarPos(forms::AppContext& app, const report::RowSource& rows) {
+void ShowDrAntarPos(forms::AppContext& app, const banded::RowSource& rows) {
     app.get<drAntarPos>().Show(rows);
 }
 

@@ -5,11 +5,11 @@
 
 namespace reports {
 
-using report::FontSpec;
-using report::SectionKind;
+using banded::FontSpec;
+using banded::SectionKind;
 
-report::Layout drpp8Layout() {
-    report::Layout l;
+banded::Layout drpp8Layout() {
+    banded::Layout l;
     l.width = 8655;
     l.margins = {1440, 1440, 1440, 1440};
     l.font = FontSpec{QStringLiteral("Arial"), 8.25, 400};
@@ -49,7 +49,7 @@ report::Layout drpp8Layout() {
     return l;
 }
 
-void ShowDrpp8(forms::AppContext& app, const report::RowSource& rows) {
+void ShowDrpp8(forms::AppContext& app, const banded::RowSource& rows) {
     app.get<drpp8>().Show(rows);
 }
 

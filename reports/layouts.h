@@ -9,21 +9,21 @@
 namespace reports {
 
 // "DAFTAR ANTARAN KIRIMAN PAKET", shown by the P4 dialog.
-void ShowDrAntarPos(forms::AppContext& app, const report::RowSource& rows);
+void ShowDrAntarPos(forms::AppContext& app, const banded::RowSource& rows);
 // "LAPORAN PENERIMAAN DAN PENYERAHAN PAKET POS", shown by the PP-8 dialog.
-void ShowDrpp8(forms::AppContext& app, const report::RowSource& rows);
+void ShowDrpp8(forms::AppContext& app, const banded::RowSource& rows);
 
 // The layouts themselves, in twips.
-report::Layout drAntarPosLayout();
-report::Layout drpp8Layout();
+banded::Layout drAntarPosLayout();
+banded::Layout drpp8Layout();
 
 // The report objects of the run (services of the application context).
-class drAntarPos : public report::DataReport {
+class drAntarPos : public banded::DataReport {
 public:
     drAntarPos() : DataReport(drAntarPosLayout()) {}
 };
 
-class drpp8 : public report::DataReport {
+class drpp8 : public banded::DataReport {
 public:
     drpp8() : DataReport(drpp8Layout()) {}
 };

@@ -34,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const data::Date kDay{2026, 3, 16};
+const dataaccess::Date kDay{2026, 3, 16};
 
 void check(int rc, sqlite3* db, const char* what) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
@@ -211,15 +211,15 @@ int main(int argc, char** argv) {
 
         // Laying out and painting every page of both layouts.
         double bothMs = 0;
-        using Make = report::Layout (*)();
+        using Make = banded::Layout (*)();
         const std::pair<const char*, Make> layouts[] = {{"drAntarPos", reports::drAntarPosLayout},
                                                         {"drpp8", reports::drpp8Layout}};
         for (const auto& [name, make] : layouts) {
-            const report::Layout layout = make();
+            const banded::Layout layout = make();
             const QString pdf = QString::fromStdString((folder / (std::string(name) + ".pdf")).string());
-            std::vector<report::Page> pages;
-            const double layoutMs = bestOf(3, [&] { pages = report::paginate(layout, rs); });
-            const double paintMs = bestOf(3, [&] { report::writePdf(pages, pdf); });
+            std::vector<banded::Page> pages;
+            const double layoutMs = bestOf(3, [&] { pages = banded::paginate(layout, rs); });
+            const double paintMs = bestOf(3, [&] { banded::writePdf(pages, pdf); });
             bothMs += layoutMs + paintMs;
             std::printf("%-10s %zu pages: laid out in %.1f ms, painted to PDF in %.1f ms (%.0f kB)\n", name,
                         pages.size(), layoutMs, paintMs, fs::file_size(pdf.toStdString()) / 1024.0);

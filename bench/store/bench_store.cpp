@@ -141,7 +141,7 @@ struct RawReader {
 
 std::size_t sink = 0;  // keeps the reads from being optimised away
 
-std::size_t use(const data::Value& v) {
+std::size_t use(const dataaccess::Value& v) {
     if (const auto* s = std::get_if<std::string>(&v)) return s->size();
     return 1;
 }
@@ -158,7 +158,7 @@ void line(const char* what, double store, double raw, const char* target) {
 int rssChild(const std::string& folder) {
     const double before = rssMb();
     store::DeMasterData de(folder);
-    data::Recordset& rs = de.rscmdData();
+    dataaccess::Recordset& rs = de.rscmdData();
     for (std::size_t i = 0; i < 50 && i < rs.rowCount(); ++i)
         for (int f = 0; f < 19; ++f) sink += use(rs.valueAt(i, f));
     std::printf("%.1f\n", rssMb() - before);
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
             {
                 t = Clock::now();
                 store::DeMasterData de(folder.string());
-                data::Recordset& rs = de.rscmdData();
+                dataaccess::Recordset& rs = de.rscmdData();
                 for (std::size_t i = 0; i < 50 && i < rs.rowCount(); ++i)
                     for (int f = 0; f < 19; ++f) sink += use(rs.valueAt(i, f));
                 storeOpen.push_back(msSince(t));
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
         std::printf("%-34s %.1f MB added resident memory (target <= 64 MB)\n", "", rssAdded);
 
         store::DeMasterData de(folder.string());
-        data::Recordset& rs = de.rscmdData();
+        dataaccess::Recordset& rs = de.rscmdData();
         std::mt19937 random(11);
         std::uniform_int_distribution<int> anyNumber(0, rows - 1);
 
@@ -277,7 +277,7 @@ int main(int argc, char** argv) {
                 t = Clock::now();
                 rs.AddNew();
                 for (int f = 0; f < 18; ++f)
-                    rs.SetField(f, f == 4 ? data::Value(data::Date{2026, 1, 2}) : data::text(no));
+                    rs.SetField(f, f == 4 ? dataaccess::Value(dataaccess::Date{2026, 1, 2}) : dataaccess::text(no));
                 rs.Update();
                 storeT.push_back(msSince(t));
             }

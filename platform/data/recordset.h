@@ -7,7 +7,7 @@
 // (commitBoundText), and after a move or a change it tells them to show the
 // row anew.
 //
-// Every operation that fails throws data::Error with the failure's text and
+// Every operation that fails throws dataaccess::Error with the failure's text and
 // leaves the position and the pending change as they were.
 #pragma once
 
@@ -19,7 +19,7 @@
 
 #include "platform/data/value.h"
 
-namespace data {
+namespace dataaccess {
 
 class Recordset;
 
@@ -102,4 +102,4 @@ private:
     std::vector<RecordsetListener*> listeners_;
 };
 
-}  // namespace data
+}  // namespace dataaccess

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace data {
+namespace dataaccess {
 
 namespace {
 bool leapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -33,4 +33,4 @@ bool Date::fromIso(const std::string& s, Date& out) {
     return true;
 }
 
-}  // namespace data
+}  // namespace dataaccess

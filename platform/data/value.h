@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-namespace data {
+namespace dataaccess {
 
 // A calendar date without time of day.
 struct Date {
@@ -34,4 +34,4 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-}  // namespace data
+}  // namespace dataaccess

@@ -59,7 +59,7 @@ BoundTextBox::BoundTextBox(QWidget* parent) : QLineEdit(parent) {
 
 BoundTextBox::~BoundTextBox() { unbind(); }
 
-void BoundTextBox::bind(data::Recordset& rs, int field) {
+void BoundTextBox::bind(dataaccess::Recordset& rs, int field) {
     unbind();
     rs_ = &rs;
     field_ = field;
@@ -85,15 +85,15 @@ void BoundTextBox::showRow() {
     changed_ = false;
 }
 
-void BoundTextBox::commitBoundText(data::Recordset& rs) {
+void BoundTextBox::commitBoundText(dataaccess::Recordset& rs) {
     if (!changed_ || !rs.position()) return;
-    rs.SetField(field_, data::text(text().toStdString()));
+    rs.SetField(field_, dataaccess::text(text().toStdString()));
     changed_ = false;
 }
 
-void BoundTextBox::currentChanged(data::Recordset&) { showRow(); }
+void BoundTextBox::currentChanged(dataaccess::Recordset&) { showRow(); }
 
-void BoundTextBox::fieldChanged(data::Recordset&, int pos) {
+void BoundTextBox::fieldChanged(dataaccess::Recordset&, int pos) {
     if (pos == field_) showRow();
 }
 
@@ -103,7 +103,7 @@ RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 RecordsetModel::~RecordsetModel() { bind(nullptr); }
 
-void RecordsetModel::bind(data::Recordset* rs) {
+void RecordsetModel::bind(dataaccess::Recordset* rs) {
     beginResetModel();
     if (rs_) rs_->removeListener(this);
     rs_ = rs;
@@ -141,20 +141,20 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation o, int role) co
     return {};
 }
 
-void RecordsetModel::currentChanged(data::Recordset&) {
+void RecordsetModel::currentChanged(dataaccess::Recordset&) {
     if (rs_ && static_cast<int>(rs_->rowCount()) != rows_)
         refresh();
     else if (onCurrentChanged)
         onCurrentChanged();
 }
 
-void RecordsetModel::fieldChanged(data::Recordset&, int pos) {
+void RecordsetModel::fieldChanged(dataaccess::Recordset&, int pos) {
     if (!rs_ || !rs_->position()) return;
     const int row = static_cast<int>(*rs_->position());
     if (row < rows_) emit dataChanged(index(row, pos), index(row, pos));
 }
 
-void RecordsetModel::rowsChanged(data::Recordset&) { refresh(); }
+void RecordsetModel::rowsChanged(dataaccess::Recordset&) { refresh(); }
 
 // ---- grid
 
@@ -227,7 +227,7 @@ DataGrid::DataGrid(QWidget* parent)
 void DataGrid::setCaption(const QString& c) { caption_->setText(c); }
 QString DataGrid::caption() const { return caption_->text(); }
 
-void DataGrid::bind(data::Recordset& rs) {
+void DataGrid::bind(dataaccess::Recordset& rs) {
     model_->bind(&rs);
     markCurrent();
 }
@@ -237,7 +237,7 @@ void DataGrid::unbind() { model_->bind(nullptr); }
 void DataGrid::Refresh() { model_->refresh(); }
 
 void DataGrid::markCurrent() {
-    data::Recordset* rs = model_->recordset();
+    dataaccess::Recordset* rs = model_->recordset();
     marking_ = true;
     if (rs && rs->position() && static_cast<int>(*rs->position()) < model_->rowCount()) {
         const QModelIndex i = model_->index(static_cast<int>(*rs->position()),
@@ -253,7 +253,7 @@ void DataGrid::markCurrent() {
 }
 
 void DataGrid::rowChosen(int row) {
-    data::Recordset* rs = model_->recordset();
+    dataaccess::Recordset* rs = model_->recordset();
     if (!rs) return;
     if (rs->position() && static_cast<int>(*rs->position()) == row) return;
     try {

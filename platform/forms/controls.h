@@ -43,22 +43,22 @@ void focusOnEnter(int keyAscii, QWidget* next);
 // A one-line text box bound to one field of a recordset. It shows that field
 // of the current row; text typed or set by code goes into the field when the
 // recordset next writes its pending change.
-class BoundTextBox : public QLineEdit, public data::RecordsetListener, public Binding {
+class BoundTextBox : public QLineEdit, public dataaccess::RecordsetListener, public Binding {
 public:
     explicit BoundTextBox(QWidget* parent = nullptr);
     ~BoundTextBox() override;
-    void bind(data::Recordset& rs, int field);
+    void bind(dataaccess::Recordset& rs, int field);
     void unbind() override;
     // Changed since it last showed the current row.
     bool changed() const { return changed_; }
 
-    void commitBoundText(data::Recordset&) override;
-    void currentChanged(data::Recordset&) override;
-    void fieldChanged(data::Recordset&, int pos) override;
+    void commitBoundText(dataaccess::Recordset&) override;
+    void currentChanged(dataaccess::Recordset&) override;
+    void fieldChanged(dataaccess::Recordset&, int pos) override;
 
 private:
     void showRow();
-    data::Recordset* rs_ = nullptr;
+    dataaccess::Recordset* rs_ = nullptr;
     int field_ = 0;
     bool showing_ = false;
     bool changed_ = false;
@@ -67,12 +67,12 @@ private:
 // Rows of a recordset for a table view: every row in recordset order, all
 // fields headed by their names, values in the general format of locale 1057.
 // Rows are read when shown.
-class RecordsetModel : public QAbstractTableModel, public data::RecordsetListener {
+class RecordsetModel : public QAbstractTableModel, public dataaccess::RecordsetListener {
 public:
     explicit RecordsetModel(QObject* parent = nullptr);
     ~RecordsetModel() override;
-    void bind(data::Recordset* rs);
-    data::Recordset* recordset() const { return rs_; }
+    void bind(dataaccess::Recordset* rs);
+    dataaccess::Recordset* recordset() const { return rs_; }
     void refresh();
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -80,14 +80,14 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
-    void currentChanged(data::Recordset&) override;
-    void fieldChanged(data::Recordset&, int pos) override;
-    void rowsChanged(data::Recordset&) override;
+    void currentChanged(dataaccess::Recordset&) override;
+    void fieldChanged(dataaccess::Recordset&, int pos) override;
+    void rowsChanged(dataaccess::Recordset&) override;
 
     std::function<void()> onCurrentChanged;  // the grid marks the row
 
 private:
-    data::Recordset* rs_ = nullptr;
+    dataaccess::Recordset* rs_ = nullptr;
     int rows_ = 0, cols_ = 0;
 };
 
@@ -98,7 +98,7 @@ public:
     explicit DataGrid(QWidget* parent = nullptr);
     void setCaption(const QString& caption);
     QString caption() const;
-    void bind(data::Recordset& rs);
+    void bind(dataaccess::Recordset& rs);
     void unbind() override;
     // Shows the recordset's rows anew.
     void Refresh();

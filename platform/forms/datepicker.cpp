@@ -28,7 +28,7 @@ void DatePicker::setToday() { setValue(locale::shortDateText(locale::today(), lo
 
 void DatePicker::setValue(const QString& text) {
     auto d = locale::shortDateFromText(text, locale());
-    if (!d) throw data::Error("'" + text.toStdString() + "' is not a date");
+    if (!d) throw dataaccess::Error("'" + text.toStdString() + "' is not a date");
     setValue(*d);
 }
 

@@ -21,7 +21,7 @@ public:
     explicit DatePicker(QWidget* parent = nullptr, const QLocale& loc = QLocale::system());
     QDate Value() const { return date(); }
     void setValue(const QDate& d);
-    // A date given as text in the short-date form; throws data::Error when
+    // A date given as text in the short-date form; throws dataaccess::Error when
     // the text is no date.
     void setValue(const QString& shortDateText);
     // Today by the system clock, given as its short-date text.

@@ -202,7 +202,7 @@ void AppContext::EndProgram() {
             unwritten += (unwritten.empty() ? "" : "\n\n") + std::string(e.what());
         }
     }
-    if (!unwritten.empty()) ReportError(data::Error(unwritten));
+    if (!unwritten.empty()) ReportError(dataaccess::Error(unwritten));
     releaseServices();
     if (quit_)
         quit_();

@@ -167,7 +167,7 @@ private:
     struct Slot {
         std::type_index type;
         std::shared_ptr<void> ptr;
-        data::ClosedAtEnd* closing = nullptr;
+        dataaccess::ClosedAtEnd* closing = nullptr;
     };
     void make(std::type_index type);
     QString databaseFolder_;
@@ -188,8 +188,8 @@ T* AppContext::find() const {
 
 template <class T>
 void AppContext::put(std::unique_ptr<T> service) {
-    data::ClosedAtEnd* closing = nullptr;
-    if constexpr (std::is_base_of_v<data::ClosedAtEnd, T>) closing = service.get();
+    dataaccess::ClosedAtEnd* closing = nullptr;
+    if constexpr (std::is_base_of_v<dataaccess::ClosedAtEnd, T>) closing = service.get();
     for (auto& s : services_)
         if (s.type == std::type_index(typeid(T))) {
             s.ptr = std::shared_ptr<T>(std::move(service));

@@ -25,8 +25,8 @@ std::optional<QDate> shortDateFromText(const QString& s, const QLocale& loc) {
 
 QDate today() { return QDate::currentDate(); }
 
-QDate toQDate(const data::Date& d) { return QDate(d.year, d.month, d.day); }
-data::Date fromQDate(const QDate& d) { return data::Date{d.year(), d.month(), d.day()}; }
+QDate toQDate(const dataaccess::Date& d) { return QDate(d.year, d.month, d.day); }
+dataaccess::Date fromQDate(const QDate& d) { return dataaccess::Date{d.year(), d.month(), d.day()}; }
 
 namespace {
 QString withSeparator(std::string plain, QChar sep) {
@@ -49,17 +49,17 @@ QString numberText(double v, const QLocale& loc) {
     return withSeparator(plainNumber(v), loc.decimalPoint().isEmpty() ? QChar('.') : loc.decimalPoint().at(0));
 }
 
-QString generalFormat1057(const data::Value& v) {
+QString generalFormat1057(const dataaccess::Value& v) {
     if (const auto* s = std::get_if<std::string>(&v)) return QString::fromStdString(*s);
-    if (const auto* d = std::get_if<data::Date>(&v)) return toQDate(*d).toString(QStringLiteral("dd/MM/yyyy"));
+    if (const auto* d = std::get_if<dataaccess::Date>(&v)) return toQDate(*d).toString(QStringLiteral("dd/MM/yyyy"));
     if (const auto* i = std::get_if<std::int64_t>(&v)) return QString::number(*i);
     if (const auto* r = std::get_if<double>(&v)) return withSeparator(plainNumber(*r), QChar(','));
     return {};
 }
 
-std::optional<QString> defaultText(const data::Value& v, const QLocale& loc) {
+std::optional<QString> defaultText(const dataaccess::Value& v, const QLocale& loc) {
     if (const auto* s = std::get_if<std::string>(&v)) return QString::fromStdString(*s);
-    if (const auto* d = std::get_if<data::Date>(&v)) return shortDateText(toQDate(*d), loc);
+    if (const auto* d = std::get_if<dataaccess::Date>(&v)) return shortDateText(toQDate(*d), loc);
     if (const auto* i = std::get_if<std::int64_t>(&v)) return QString::number(*i);
     if (const auto* r = std::get_if<double>(&v)) return numberText(*r, loc);
     return std::nullopt;

@@ -20,18 +20,18 @@ std::optional<QDate> shortDateFromText(const QString& s, const QLocale& loc = QL
 // Today by the system clock, without time of day.
 QDate today();
 
-QDate toQDate(const data::Date& d);
-data::Date fromQDate(const QDate& d);
+QDate toQDate(const dataaccess::Date& d);
+dataaccess::Date fromQDate(const QDate& d);
 
 // The general format of locale 1057 (Indonesian), used by grids and reports:
 // text as stored, dates dd/MM/yyyy, numbers with a decimal comma, no value
 // as the empty text.
-QString generalFormat1057(const data::Value& v);
+QString generalFormat1057(const dataaccess::Value& v);
 
 // The default text form of a value (what a text box receives): text as it
 // stands, a date in the short-date form, a number by numberText. No value
 // has no text: nullopt.
-std::optional<QString> defaultText(const data::Value& v, const QLocale& loc = QLocale::system());
+std::optional<QString> defaultText(const dataaccess::Value& v, const QLocale& loc = QLocale::system());
 
 // A number as plain decimal text with at most 15 significant digits, no
 // trailing zeros, the locale's decimal separator, no grouping.

@@ -2,7 +2,7 @@
 
 #include "platform/forms/form.h"
 
-namespace report {
+namespace banded {
 
 DataReport::DataReport(Layout layout) : layout_(std::move(layout)) {}
 
@@ -47,4 +47,4 @@ const std::vector<Page>& DataReport::pagesForPaper(int w, int h) {
     return it->second.second;
 }
 
-}  // namespace report
+}  // namespace banded

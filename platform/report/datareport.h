@@ -13,7 +13,7 @@
 #include "platform/report/preview.h"
 #include "platform/report/table.h"
 
-namespace report {
+namespace banded {
 
 // The caption of every report's preview window.
 inline const char* const kPreviewCaption = "DataReport1";
@@ -49,4 +49,4 @@ private:
     QPointer<PreviewWindow> preview_;
 };
 
-}  // namespace report
+}  // namespace banded

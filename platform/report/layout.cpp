@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
-namespace report {
+namespace banded {
 
 const char* standardSectionName(SectionKind k) {
     switch (k) {
@@ -104,4 +104,4 @@ void installFontSubstitutes() {
     });
 }
 
-}  // namespace report
+}  // namespace banded

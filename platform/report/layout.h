@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace report {
+namespace banded {
 
 // A4 portrait, the paper every layout is paged for unless told otherwise.
 inline constexpr int kA4Width = 11906;
@@ -107,4 +107,4 @@ const char* standardSectionName(SectionKind k);
 // look-alikes installed here where the real family is missing.
 void installFontSubstitutes();
 
-}  // namespace report
+}  // namespace banded

@@ -2,7 +2,7 @@
 
 #include "platform/locale/locale.h"
 
-namespace report {
+namespace banded {
 
 namespace {
 
@@ -100,4 +100,4 @@ std::vector<Page> paginate(const Layout& layout, const RowSource& rows) {
     return Paginator(layout, rows).run();
 }
 
-}  // namespace report
+}  // namespace banded

@@ -10,7 +10,7 @@
 #include "platform/report/layout.h"
 #include "platform/report/rows.h"
 
-namespace report {
+namespace banded {
 
 inline constexpr std::size_t kNoRow = std::numeric_limits<std::size_t>::max();
 
@@ -45,4 +45,4 @@ struct Page {
 // general format of locale 1057. Failures of the rows propagate.
 std::vector<Page> paginate(const Layout& layout, const RowSource& rows);
 
-}  // namespace report
+}  // namespace banded

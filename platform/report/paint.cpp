@@ -10,7 +10,7 @@
 
 #include "platform/data/value.h"
 
-namespace report {
+namespace banded {
 
 namespace {
 
@@ -122,7 +122,7 @@ QPageLayout paperLayout(const Page& page) {
 
 void writePdf(const std::vector<Page>& pages, const QString& path) {
     auto fail = [&](const QString& why) {
-        return data::Error(
+        return dataaccess::Error(
             QStringLiteral("Cannot write the PDF file %1: %2").arg(path, why).toStdString());
     };
     QFile file(path);
@@ -154,4 +154,4 @@ void renderPdf(const Layout& layout, const RowSource& rows, const QString& path)
     writePdf(paginate(layout, rows), path);
 }
 
-}  // namespace report
+}  // namespace banded

@@ -12,7 +12,7 @@
 class QPagedPaintDevice;
 class QPainter;
 
-namespace report {
+namespace banded {
 
 // The Qt font of a layout font, sized in twips (the painting coordinates).
 QFont twipsFont(const FontSpec& fs);
@@ -30,11 +30,11 @@ void paintPages(QPainter* painter, QPagedPaintDevice* device, const std::vector<
 // The paper of the pages as a full-page layout without margins.
 QPageLayout paperLayout(const Page& page);
 
-// Writes the pages to a PDF file; throws data::Error with the file's name
+// Writes the pages to a PDF file; throws dataaccess::Error with the file's name
 // when it cannot be written (an incomplete file is removed).
 void writePdf(const std::vector<Page>& pages, const QString& path);
 
 // Lays a layout out over rows and writes every page to a PDF file.
 void renderPdf(const Layout& layout, const RowSource& rows, const QString& path);
 
-}  // namespace report
+}  // namespace banded

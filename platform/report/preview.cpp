@@ -24,7 +24,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/report/paint.h"
 
-namespace report {
+namespace banded {
 
 namespace {
 
@@ -215,7 +215,7 @@ void PreviewWindow::printTo(QPrinter* printer) {
     }
     QPainter painter;
     if (!painter.begin(printer)) {
-        forms::ReportError(data::Error(
+        forms::ReportError(dataaccess::Error(
             QStringLiteral("Cannot print on the printer %1.").arg(printer->printerName()).toStdString()));
         return;
     }
@@ -248,4 +248,4 @@ bool PreviewWindow::exportPdfTo(const QString& path) {
     }
 }
 
-}  // namespace report
+}  // namespace banded

@@ -18,7 +18,7 @@ class QPrintPreviewWidget;
 class QSpinBox;
 class QToolBar;
 
-namespace report {
+namespace banded {
 
 class PreviewWindow : public QWidget {
     Q_OBJECT
@@ -67,4 +67,4 @@ private:
     QAction *first_ = nullptr, *prev_ = nullptr, *next_ = nullptr, *last_ = nullptr;
 };
 
-}  // namespace report
+}  // namespace banded

@@ -7,7 +7,7 @@
 
 #include "platform/data/value.h"
 
-namespace report {
+namespace banded {
 
 class RowSource {
 public:
@@ -15,8 +15,8 @@ public:
     virtual std::size_t parentCount() const = 0;
     // A parent row's field by name (field names compare without regard to
     // case); a name the row does not hold gives no value.
-    virtual data::Value value(std::size_t parent, const std::string& field) const = 0;
+    virtual dataaccess::Value value(std::size_t parent, const std::string& field) const = 0;
     virtual std::size_t childCount(std::size_t parent) const = 0;
 };
 
-}  // namespace report
+}  // namespace banded

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace report {
+namespace banded {
 
 namespace {
 bool sameName(const std::string& a, const std::string& b) {
@@ -26,17 +26,17 @@ RowTable RowTable::copyOf(const RowSource& source, const std::vector<std::string
     return t;
 }
 
-void RowTable::add(std::vector<data::Value> values, std::size_t children) {
+void RowTable::add(std::vector<dataaccess::Value> values, std::size_t children) {
     values.resize(fields_.size());
     for (auto& v : values) values_.push_back(std::move(v));
     children_.push_back(children);
 }
 
-data::Value RowTable::value(std::size_t parent, const std::string& field) const {
+dataaccess::Value RowTable::value(std::size_t parent, const std::string& field) const {
     if (parent >= children_.size()) return {};
     for (std::size_t i = 0; i < fields_.size(); ++i)
         if (sameName(fields_[i], field)) return values_[parent * fields_.size() + i];
     return {};
 }
 
-}  // namespace report
+}  // namespace banded

@@ -8,7 +8,7 @@
 
 #include "platform/report/rows.h"
 
-namespace report {
+namespace banded {
 
 class RowTable : public RowSource {
 public:
@@ -18,17 +18,17 @@ public:
     static RowTable copyOf(const RowSource& source, const std::vector<std::string>& fields);
 
     // Values in the order of the fields.
-    void add(std::vector<data::Value> values, std::size_t children);
+    void add(std::vector<dataaccess::Value> values, std::size_t children);
     const std::vector<std::string>& fields() const { return fields_; }
 
     std::size_t parentCount() const override { return children_.size(); }
-    data::Value value(std::size_t parent, const std::string& field) const override;
+    dataaccess::Value value(std::size_t parent, const std::string& field) const override;
     std::size_t childCount(std::size_t parent) const override { return children_.at(parent); }
 
 private:
     std::vector<std::string> fields_;
-    std::vector<data::Value> values_;  // row by row
+    std::vector<dataaccess::Value> values_;  // row by row
     std::vector<std::size_t> children_;
 };
 
-}  // namespace report
+}  // namespace banded

@@ -114,7 +114,7 @@ frmKantung::frmKantung(forms::AppContext& app, QWidget* owner) : forms::Form(app
 // Opening the connection may fail; the caller that shows the window reports
 // it. A failure of the first move is reported here and the window still opens.
 void frmKantung::Form_Load() {
-    data::Recordset& rs = connections(app()).dePp8.rscmdPp8();
+    dataaccess::Recordset& rs = connections(app()).dePp8.rscmdPp8();
     txtNo_Pengiriman->bind(rs, 0);
     txtNo_Kantung->bind(rs, kBagField);
     DataGrid1->bind(rs);
@@ -142,7 +142,7 @@ void frmKantung::txtNo_KeyPress(int keyAscii) {
         return;
     }
     try {
-        data::Recordset& rs = connections(app()).dePp8.rscmdPp8();
+        dataaccess::Recordset& rs = connections(app()).dePp8.rscmdPp8();
         rs.MoveFirst();
         rs.Find(numberCriterion(number));
         if (rs.Eof()) {
@@ -170,11 +170,11 @@ void frmKantung::txtNo_Kantung_KeyPress(int keyAscii) { forms::focusOnEnter(keyA
 void frmKantung::Command2_Click() {
     try {
         store::Connections& c = connections(app());
-        data::Recordset& bags = c.dePp8.rscmdPp8();
-        data::Recordset& shipments = c.deMasterData.rscmdData();
-        const data::Value shown = bags.Field(0);
-        if (shipments.position() && !data::isNull(shown) && shipments.Field(0) == shown)
-            shipments.SetField(kShipmentBagField, data::text(txtNo_Kantung->text().toStdString()));
+        dataaccess::Recordset& bags = c.dePp8.rscmdPp8();
+        dataaccess::Recordset& shipments = c.deMasterData.rscmdData();
+        const dataaccess::Value shown = bags.Field(0);
+        if (shipments.position() && !dataaccess::isNull(shown) && shipments.Field(0) == shown)
+            shipments.SetField(kShipmentBagField, dataaccess::text(txtNo_Kantung->text().toStdString()));
         bags.Update();
     } catch (const std::exception& e) {
         forms::ReportError(e);

@@ -271,28 +271,28 @@ void frmData::data_kosong() {
 
 bool frmData::isidata() {
     return attempt([this] {
-        data::Recordset& rs = rscmdData();
+        dataaccess::Recordset& rs = rscmdData();
         for (const EntryBox& box : entryBoxes_) fillBox(box, rs.Field(box.field));
     });
 }
 
-void frmData::fillBox(const EntryBox& box, const data::Value& v) {
+void frmData::fillBox(const EntryBox& box, const dataaccess::Value& v) {
     if (box.date) {
-        if (const auto* d = std::get_if<data::Date>(&v); d && d->valid()) {
+        if (const auto* d = std::get_if<dataaccess::Date>(&v); d && d->valid()) {
             box.date->setValue(locale::toQDate(*d));
             return;
         }
         const auto* s = std::get_if<std::string>(&v);
         const auto d = s ? locale::shortDateFromText(QString::fromStdString(*s)) : std::nullopt;
         if (!d)
-            throw data::Error("Type mismatch: the receipt date (" + fieldName(box.field).toStdString() +
+            throw dataaccess::Error("Type mismatch: the receipt date (" + fieldName(box.field).toStdString() +
                               ") of this shipment is no date");
         box.date->setValue(*d);
         return;
     }
     const auto t = locale::defaultText(v);
     if (!t)
-        throw data::Error("Invalid use of Null: the field " + fieldName(box.field).toStdString() +
+        throw dataaccess::Error("Invalid use of Null: the field " + fieldName(box.field).toStdString() +
                           " of this shipment has no value");
     // Only the text: no pick, so the number box keeps the looked-up number.
     if (box.service)
@@ -307,9 +307,9 @@ QString frmData::boxText(const EntryBox& box) {
     return box.text->text();
 }
 
-data::Value frmData::boxValue(const EntryBox& box) {
-    if (box.date) return data::Value{locale::fromQDate(box.date->Value())};
-    return data::text(boxText(box).toStdString());
+dataaccess::Value frmData::boxValue(const EntryBox& box) {
+    if (box.date) return dataaccess::Value{locale::fromQDate(box.date->Value())};
+    return dataaccess::text(boxText(box).toStdString());
 }
 
 void frmData::cboJenisPaket_Click() {
@@ -325,7 +325,7 @@ void frmData::txtBerat_KeyPress(int keyAscii) {
     bool overflow = false;
     const double weight = tariff::readWeight(txtBerat->text(), &overflow);
     if (overflow) {
-        forms::ReportError(data::Error("Overflow: the weight lies beyond the range of a number"));
+        forms::ReportError(dataaccess::Error("Overflow: the weight lies beyond the range of a number"));
         return;
     }
     const std::optional<double> fee = tariff::fee(rule, weight);
@@ -338,7 +338,7 @@ void frmData::txtBerat_KeyPress(int keyAscii) {
         return;
     }
     if (!std::isfinite(*fee)) {
-        forms::ReportError(data::Error("Overflow: the fee for this weight lies beyond the range of a number"));
+        forms::ReportError(dataaccess::Error("Overflow: the fee for this weight lies beyond the range of a number"));
         return;
     }
     txtBiaya->setText(tariff::feeText(*fee));
@@ -372,5 +372,5 @@ void frmData::cmdKeluar_Click() {
     app().forms().ShowMainWindow();
 }
 
-data::Recordset& frmData::rscmdData() { return app().get<store::Connections>().deMasterData.rscmdData(); }
-data::Recordset& frmData::rscmdPp8() { return app().get<store::Connections>().dePp8.rscmdPp8(); }
+dataaccess::Recordset& frmData::rscmdData() { return app().get<store::Connections>().deMasterData.rscmdData(); }
+dataaccess::Recordset& frmData::rscmdPp8() { return app().get<store::Connections>().dePp8.rscmdPp8(); }

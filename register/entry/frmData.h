@@ -19,7 +19,7 @@
 #include "platform/data/value.h"
 #include "platform/forms/msgbox.h"
 
-namespace data {
+namespace dataaccess {
 class Recordset;
 }
 
@@ -138,7 +138,7 @@ private:
     // when the row there is no longer that shipment.
     struct LookedUp {
         std::size_t place;
-        data::Value number;
+        dataaccess::Value number;
     };
 
     // Runs one step that may fail (the store, a conversion); a failure is
@@ -154,19 +154,19 @@ private:
         }
     }
 
-    data::Recordset& rscmdData();
-    data::Recordset& rscmdPp8();
+    dataaccess::Recordset& rscmdData();
+    dataaccess::Recordset& rscmdPp8();
 
     static QString boxText(const EntryBox& box);
-    static data::Value boxValue(const EntryBox& box);
+    static dataaccess::Value boxValue(const EntryBox& box);
     // Puts a stored value into its box; throws when it cannot be shown there.
-    static void fillBox(const EntryBox& box, const data::Value& v);
+    static void fillBox(const EntryBox& box, const dataaccess::Value& v);
 
     // The current data row becomes the looked-up shipment, and the boxes'
     // texts the ones a later "&Update" compares with.
     void rememberShipment();
     void rememberFilled();
-    data::Recordset& returnToShipment();
+    dataaccess::Recordset& returnToShipment();
     // The boxes the clerk changed since they were filled, into the looked-up
     // row, then its update; a refused write leaves the row as it was.
     void writeChangedBoxes();

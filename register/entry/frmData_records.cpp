@@ -25,7 +25,7 @@ std::string numberCriterion(const QString& number) {
     return store::Criterion("No_Pengiriman", number.toStdString());
 }
 
-data::Value textOf(const QString& s) { return data::text(s.toStdString()); }
+dataaccess::Value textOf(const QString& s) { return dataaccess::text(s.toStdString()); }
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void frmData::txtNoPengiriman_KeyPress(int keyAscii) {
 
     bool found = false;
     if (!attempt([&] {
-            data::Recordset& shipments = rscmdData();
+            dataaccess::Recordset& shipments = rscmdData();
             shipments.MoveFirst();
             shipments.Find(numberCriterion(number));
             found = !shipments.Eof();
@@ -100,8 +100,8 @@ void frmData::cmdUpdate_Click() {
 }
 
 void frmData::cmdHapus_Click() {
-    data::Recordset* shipments = nullptr;
-    data::Recordset* bags = nullptr;
+    dataaccess::Recordset* shipments = nullptr;
+    dataaccess::Recordset* bags = nullptr;
     bool bagFound = false;
     if (!attempt([&] {
             shipments = &returnToShipment();
@@ -136,7 +136,7 @@ void frmData::cmdHapus_Click() {
 }
 
 void frmData::rememberShipment() {
-    data::Recordset& shipments = rscmdData();
+    dataaccess::Recordset& shipments = rscmdData();
     shipment_ = LookedUp{shipments.position().value(), shipments.Field(shipment::No_Pengiriman)};
     rememberFilled();
 }
@@ -146,23 +146,23 @@ void frmData::rememberFilled() {
     for (const EntryBox& box : entryBoxes_) filled_.push_back(boxText(box));
 }
 
-data::Recordset& frmData::returnToShipment() {
-    data::Recordset& shipments = rscmdData();
-    if (!shipment_) throw data::Error("No shipment is looked up: look its number up first.");
+dataaccess::Recordset& frmData::returnToShipment() {
+    dataaccess::Recordset& shipments = rscmdData();
+    if (!shipment_) throw dataaccess::Error("No shipment is looked up: look its number up first.");
     const std::size_t place = shipment_->place;
     if (place >= shipments.rowCount() || shipments.valueAt(place, shipment::No_Pengiriman) != shipment_->number)
-        throw data::Error("The shipment " + locale::defaultText(shipment_->number).value_or(QString()).toStdString() +
+        throw dataaccess::Error("The shipment " + locale::defaultText(shipment_->number).value_or(QString()).toStdString() +
                           " is no longer in table data: look it up again.");
     if (shipments.position() != place) shipments.MoveTo(place);
     return shipments;
 }
 
 void frmData::writeChangedBoxes() {
-    data::Recordset& shipments = returnToShipment();
+    dataaccess::Recordset& shipments = returnToShipment();
     // What was pending on the row before the click (a bag number from the bag
     // window) is kept pending when the file refuses the write.
-    std::vector<data::Value> before;
-    if (shipments.pending() == data::Recordset::Pending::Edit)
+    std::vector<dataaccess::Value> before;
+    if (shipments.pending() == dataaccess::Recordset::Pending::Edit)
         for (int pos = 0; pos < shipments.fieldCount(); ++pos) before.push_back(shipments.Field(pos));
     try {
         for (std::size_t i = 0; i < entryBoxes_.size(); ++i)
@@ -213,7 +213,7 @@ void frmData::cmdSimpan_Click() {
     if (refuseIncompleteNumber(number)) return;
 
     // A second row under a stored number could never be looked up.
-    data::Recordset* shipments = nullptr;
+    dataaccess::Recordset* shipments = nullptr;
     bool taken = false;
     if (!attempt([&] {
             shipments = &rscmdData();
@@ -257,7 +257,7 @@ void frmData::cmdSimpan_Click() {
 void frmData::completeSave() {
     const QString number = *bagDue_;
     try {
-        data::Recordset& bags = rscmdPp8();
+        dataaccess::Recordset& bags = rscmdPp8();
         if (!bagBegun_) {
             bagPlace_ = beginBagRow();
             bagBegun_ = true;
@@ -266,10 +266,10 @@ void frmData::completeSave() {
         }
         // The bag row carries the number the shipment was stored under.
         txtNo->setText(number);
-        bags.SetField(1, data::Value{std::int64_t{0}});
+        bags.SetField(1, dataaccess::Value{std::int64_t{0}});
         bags.Update();
     } catch (const std::exception& e) {
-        forms::ReportError(data::Error("The shipment " + number.toStdString() +
+        forms::ReportError(dataaccess::Error("The shipment " + number.toStdString() +
                                        " is stored, but its bag row is not: " + e.what() +
                                        " \"Simpan\" stores the bag row once this is mended."));
         return;
@@ -304,8 +304,8 @@ void frmData::endNewEntry() {
 }
 
 void frmData::dropBagRow(std::size_t place, const QString& number) {
-    data::Recordset& bags = rscmdPp8();
-    if (bags.pending() == data::Recordset::Pending::NewRow && bags.position() == place) {
+    dataaccess::Recordset& bags = rscmdPp8();
+    if (bags.pending() == dataaccess::Recordset::Pending::NewRow && bags.position() == place) {
         bags.CancelNew();
         return;
     }
@@ -322,7 +322,7 @@ void frmData::dropBagRow(std::size_t place, const QString& number) {
 }
 
 std::optional<std::size_t> frmData::beginBagRow() {
-    data::Recordset& bags = rscmdPp8();
+    dataaccess::Recordset& bags = rscmdPp8();
     bags.AddNew();
     bagNumber_ = txtNoPengiriman->text();
     txtNo->setText(bagNumber_);

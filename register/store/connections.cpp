@@ -16,7 +16,7 @@ DataEnvironment::DataEnvironment(std::string table, const std::string& databaseF
 
 DataEnvironment::~DataEnvironment() = default;
 
-data::Recordset& DataEnvironment::recordset() {
+dataaccess::Recordset& DataEnvironment::recordset() {
     if (!rs_) rs_ = std::make_unique<SqliteRecordset>(table_, fieldsOf(table_), file_, timeouts_);
     // A failed opening leaves nothing open; this use tries again.
     rs_->open();
@@ -41,7 +41,7 @@ DePp8::DePp8(const std::string& folder) : DataEnvironment("pp8", folder) {}
 Connections::~Connections() {
     try {
         closeAtEnd();
-    } catch (const data::Error&) {
+    } catch (const dataaccess::Error&) {
         // nobody is left to tell
     }
 }
@@ -51,11 +51,11 @@ void Connections::closeAtEnd() {
     for (DataEnvironment* de : std::initializer_list<DataEnvironment*>{&deMasterData, &dePp8}) {
         try {
             de->close();
-        } catch (const data::Error& e) {
+        } catch (const dataaccess::Error& e) {
             failures += (failures.empty() ? "" : "\n\n") + std::string(e.what());
         }
     }
-    if (!failures.empty()) throw data::Error(failures);
+    if (!failures.empty()) throw dataaccess::Error(failures);
 }
 
 }  // namespace store

@@ -39,7 +39,7 @@ const char* const kSchema =
 void createDatabase(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec))
-        throw data::Error("The file " + path + " exists already; it was left as it is.");
+        throw dataaccess::Error("The file " + path + " exists already; it was left as it is.");
     sqlite3* db = nullptr;
     // EXCLUSIVE-style creation: fail rather than touch a file that appeared meanwhile.
     int rc = sqlite3_open_v2(path.c_str(), &db,
@@ -48,7 +48,7 @@ void createDatabase(const std::string& path) {
     if (rc != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
-        throw data::Error("Cannot create the database " + path + ": " + msg);
+        throw dataaccess::Error("Cannot create the database " + path + ": " + msg);
     }
     char* err = nullptr;
     rc = sqlite3_exec(db, kSchema, nullptr, nullptr, &err);
@@ -56,7 +56,7 @@ void createDatabase(const std::string& path) {
         std::string msg = err ? err : sqlite3_errstr(rc);
         sqlite3_free(err);
         sqlite3_close(db);
-        throw data::Error("Cannot create the tables in " + path + ": " + msg);
+        throw dataaccess::Error("Cannot create the tables in " + path + ": " + msg);
     }
     sqlite3_close(db);
 }

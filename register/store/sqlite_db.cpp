@@ -107,10 +107,10 @@ void Db::open(const std::vector<std::string>& tables) {
     const fs::path file(path_);
     const fs::path folder = file.parent_path();
     if (!folder.empty() && !fs::is_directory(folder, ec))
-        throw data::Error(openWhat_ + ": the folder " + folder.string() + " does not exist.");
+        throw dataaccess::Error(openWhat_ + ": the folder " + folder.string() + " does not exist.");
     if (!fs::exists(file, ec))
-        throw data::Error(openWhat_ + ": the file does not exist in the folder " + folder.string() + ".");
-    if (fs::is_directory(file, ec)) throw data::Error(openWhat_ + ": it is a folder, not a database file.");
+        throw dataaccess::Error(openWhat_ + ": the file does not exist in the folder " + folder.string() + ".");
+    if (fs::is_directory(file, ec)) throw dataaccess::Error(openWhat_ + ": it is a folder, not a database file.");
 
     int rc = openHandle(false);
     const int primary = rc & 0xff;
@@ -128,7 +128,7 @@ void Db::open(const std::vector<std::string>& tables) {
             rc = sqlite3_step(st.get());
             if (rc != SQLITE_ROW) fail(openWhat_, rc);
             if (sqlite3_column_int(st.get(), 0) == 0)
-                throw data::Error(openWhat_ + ": it is not a database of this application (it has no table " +
+                throw dataaccess::Error(openWhat_ + ": it is not a database of this application (it has no table " +
                                   table + ").");
         }
     } catch (...) {
@@ -154,7 +154,7 @@ void Db::exec(const std::string& sql, const std::string& what) {
     if (rc != SQLITE_OK) fail(what, rc);
 }
 
-data::Value Db::scalar(const std::string& sql, const std::string& what) {
+dataaccess::Value Db::scalar(const std::string& sql, const std::string& what) {
     Statement st = prepare(sql, what);
     const int rc = sqlite3_step(st.get());
     if (rc == SQLITE_ROW) return columnValue(st.get(), 0, false);
@@ -195,7 +195,7 @@ std::string Db::movedCause() const {
 
 void Db::fail(const std::string& what, int rc) {
     lastFailure_ = rc & 0xff;
-    throw data::Error(what + ": " + cause(rc) + ".");
+    throw dataaccess::Error(what + ": " + cause(rc) + ".");
 }
 
 std::string Db::cause(int rc) const {
@@ -258,7 +258,7 @@ std::string ident(const std::string& name) {
     return out + "\"";
 }
 
-data::Value columnValue(sqlite3_stmt* st, int i, bool dateField) {
+dataaccess::Value columnValue(sqlite3_stmt* st, int i, bool dateField) {
     switch (sqlite3_column_type(st, i)) {
         case SQLITE_INTEGER:
             return static_cast<std::int64_t>(sqlite3_column_int64(st, i));
@@ -267,8 +267,8 @@ data::Value columnValue(sqlite3_stmt* st, int i, bool dateField) {
         case SQLITE_TEXT: {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
             std::string s(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
-            data::Date d;
-            if (dateField && data::Date::fromIso(s, d)) return d;
+            dataaccess::Date d;
+            if (dateField && dataaccess::Date::fromIso(s, d)) return d;
             return s;
         }
         case SQLITE_BLOB: {
@@ -290,7 +290,7 @@ bool sameName(const std::string& a, const std::string& b) {
 
 ParsedCriterion parseCriterion(const std::string& criterion, const std::string& kind) {
     const auto malformed = [&] {
-        return data::Error("The " + kind + " \"" + criterion + "\" is not of the form Field='value'.");
+        return dataaccess::Error("The " + kind + " \"" + criterion + "\" is not of the form Field='value'.");
     };
     const auto eq = criterion.find('=');
     if (eq == std::string::npos) throw malformed();

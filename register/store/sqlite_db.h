@@ -63,7 +63,7 @@ public:
     // Checks the folder, the file (there, not a folder) and that the file
     // holds these tables; waits the connection time-out for a lock. A file
     // in a folder the clerk may only read, whose journal cannot be made
-    // there, is read as it stands. Throws data::Error naming the file and
+    // there, is read as it stands. Throws dataaccess::Error naming the file and
     // the cause; nothing stays open then.
     void open(const std::vector<std::string>& tables);
     void close() noexcept;
@@ -80,7 +80,7 @@ public:
     Statement prepare(const std::string& sql, const std::string& what);
     void exec(const std::string& sql, const std::string& what);
     // One value of the first row of a query (no value when it has no row).
-    data::Value scalar(const std::string& sql, const std::string& what);
+    dataaccess::Value scalar(const std::string& sql, const std::string& what);
 
     // Whether the file at the path is still the one this handle opened.
     bool fileHasMoved() const;
@@ -126,7 +126,7 @@ private:
 std::string ident(const std::string& name);
 // A column of the current row: text, integer, real, no value; a text in
 // ISO form becomes a date where the field holds dates.
-data::Value columnValue(sqlite3_stmt* st, int col, bool dateField);
+dataaccess::Value columnValue(sqlite3_stmt* st, int col, bool dateField);
 // Field names compare without regard to case.
 bool sameName(const std::string& a, const std::string& b);
 

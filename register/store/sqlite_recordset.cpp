@@ -33,9 +33,9 @@ void sortRowids(std::vector<std::int64_t>& ids) {
 }
 
 // A value as the message naming an unwritten change shows it.
-std::string shown(const data::Value& v) {
+std::string shown(const dataaccess::Value& v) {
     if (const auto* s = std::get_if<std::string>(&v)) return "\"" + *s + "\"";
-    if (const auto* d = std::get_if<data::Date>(&v)) return d->iso();
+    if (const auto* d = std::get_if<dataaccess::Date>(&v)) return d->iso();
     if (const auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
     if (const auto* r = std::get_if<double>(&v)) return std::to_string(*r);
     return "without value";
@@ -85,7 +85,7 @@ void SqliteRecordset::closeForExit() {
     if (was == Pending::Edit) {
         try {
             writePending(false);
-        } catch (const data::Error& e) {
+        } catch (const dataaccess::Error& e) {
             failure = e.what();
         }
     }
@@ -98,7 +98,7 @@ void SqliteRecordset::closeForExit() {
     for (int i = 0; i < fieldCount(); ++i)
         if (changed & (FieldMask{1} << i))
             fields += (fields.empty() ? "" : ", ") + field(i) + " " + shown(values[static_cast<std::size_t>(i)]);
-    throw data::Error("The program ended without writing the change to the row " + field(0) + " " +
+    throw dataaccess::Error("The program ended without writing the change to the row " + field(0) + " " +
                       shown(values.at(0)) + " of table " + file_->table() + " (" + fields + "). " + failure);
 }
 
@@ -134,7 +134,7 @@ void SqliteRecordset::goTo(std::size_t place) {
 
 void SqliteRecordset::requireRow(const char* operation) const {
     if (at_ == At::Row) return;
-    throw data::Error(std::string("Cannot ") + operation + " in table " + file_->table() +
+    throw dataaccess::Error(std::string("Cannot ") + operation + " in table " + file_->table() +
                       ": no row is current (" +
                       (at_ == At::End ? "the position is at the end of the rows" : "the current row was deleted") +
                       ").");
@@ -142,7 +142,7 @@ void SqliteRecordset::requireRow(const char* operation) const {
 
 void SqliteRecordset::requireField(int pos) const {
     if (pos < 0 || pos >= fieldCount())
-        throw data::Error("Table " + file_->table() + " has no field at position " + std::to_string(pos) + ".");
+        throw dataaccess::Error("Table " + file_->table() + " has no field at position " + std::to_string(pos) + ".");
 }
 
 // ---- writing the pending change
@@ -161,7 +161,7 @@ void SqliteRecordset::writePending(bool askBoundBoxes) {
     } else {
         const std::string what = "Cannot save the changed row in " + file_->tableWhat();
         if (!file_->update(rowids_[place_], dirty_, pendingValues_, what))
-            throw data::Error(what + ": the row is no longer in the file.");
+            throw dataaccess::Error(what + ": the row is no longer in the file.");
     }
     dropPending();
 }
@@ -185,7 +185,7 @@ void SqliteRecordset::MoveLast() { moveToEdge(true); }
 
 void SqliteRecordset::MoveTo(std::size_t row) {
     if (row >= rowCount())
-        throw data::Error("Table " + file_->table() + " has no row at place " + std::to_string(row) + ".");
+        throw dataaccess::Error("Table " + file_->table() + " has no row at place " + std::to_string(row) + ".");
     writePending();
     goTo(row);
     notifyCurrentChanged();
@@ -197,7 +197,7 @@ void SqliteRecordset::Find(const std::string& criterion) {
     for (int i = 0; i < fieldCount(); ++i)
         if (sqlite::sameName(field(i), c.field)) searched = i;
     if (searched < 0)
-        throw data::Error("The search criterion " + criterion + " names no field of table " + file_->table() + ".");
+        throw dataaccess::Error("The search criterion " + criterion + " names no field of table " + file_->table() + ".");
 
     writePending();
     const std::size_t from = place_;
@@ -225,7 +225,7 @@ void SqliteRecordset::Find(const std::string& criterion) {
 
 void SqliteRecordset::AddNew() {
     writePending();
-    pendingValues_.assign(file_->fields().size(), data::Value{});
+    pendingValues_.assign(file_->fields().size(), dataaccess::Value{});
     dirty_ = 0;
     pending_ = Pending::NewRow;
     at_ = At::Row;
@@ -234,14 +234,14 @@ void SqliteRecordset::AddNew() {
     notifyCurrentChanged();
 }
 
-data::Value SqliteRecordset::Field(int pos) const {
+dataaccess::Value SqliteRecordset::Field(int pos) const {
     requireField(pos);
     requireRow(("read the field " + field(pos)).c_str());
     if (pending_ != Pending::None) return pendingValues_[static_cast<std::size_t>(pos)];
     return file_->row(rowids_[place_])[static_cast<std::size_t>(pos)];
 }
 
-void SqliteRecordset::SetField(int pos, const data::Value& value) {
+void SqliteRecordset::SetField(int pos, const dataaccess::Value& value) {
     requireField(pos);
     requireRow(("write the field " + field(pos)).c_str());
     if (pending_ == Pending::None) {
@@ -300,11 +300,11 @@ std::optional<std::size_t> SqliteRecordset::position() const {
     return std::nullopt;
 }
 
-data::Value SqliteRecordset::valueAt(std::size_t row, int pos) {
+dataaccess::Value SqliteRecordset::valueAt(std::size_t row, int pos) {
     requireField(pos);
     if (at_ == At::Row && row == place_ && pending_ != Pending::None) return pendingValues_[static_cast<std::size_t>(pos)];
     if (row >= rowids_.size())
-        throw data::Error("Table " + file_->table() + " has no row at place " + std::to_string(row) + ".");
+        throw dataaccess::Error("Table " + file_->table() + " has no row at place " + std::to_string(row) + ".");
     return file_->row(rowids_[row])[static_cast<std::size_t>(pos)];
 }
 

@@ -17,7 +17,7 @@
 
 namespace store {
 
-class SqliteRecordset final : public data::Recordset {
+class SqliteRecordset final : public dataaccess::Recordset {
 public:
     // fields empty: the table's own fields, read at opening.
     SqliteRecordset(std::string table, std::vector<std::string> fields, std::string path,
@@ -25,11 +25,11 @@ public:
     ~SqliteRecordset() override;
 
     // Opens the file and reads the rowids; the first row becomes current.
-    // Throws data::Error naming the file and the cause; nothing is kept open
+    // Throws dataaccess::Error naming the file and the cause; nothing is kept open
     // then, so the next use tries again.
     void open();
     // Program end: a pending edit is tried once, a pending new row dropped;
-    // the handle is closed and nothing stays pending. Throws data::Error
+    // the handle is closed and nothing stays pending. Throws dataaccess::Error
     // naming the change that was not written.
     void closeForExit();
     void setTimeouts(Timeouts t) { file_->setTimeouts(t); }
@@ -39,8 +39,8 @@ public:
     void Find(const std::string& criterion) override;
     bool Eof() const override { return at_ == At::End; }
     void AddNew() override;
-    data::Value Field(int pos) const override;
-    void SetField(int pos, const data::Value& value) override;
+    dataaccess::Value Field(int pos) const override;
+    void SetField(int pos, const dataaccess::Value& value) override;
     void Update() override;
     void Delete() override;
     void CancelNew() override;
@@ -50,7 +50,7 @@ public:
     std::string fieldName(int pos) const override;
     std::size_t rowCount() const override;
     std::optional<std::size_t> position() const override;
-    data::Value valueAt(std::size_t row, int pos) override;
+    dataaccess::Value valueAt(std::size_t row, int pos) override;
     void MoveTo(std::size_t row) override;
     Pending pending() const override { return pending_; }
 

@@ -43,7 +43,7 @@ void TableFile::open() {
         readShape();
         // WAL keeps readers and the writer apart; FULL makes each commit durable.
         db_.exec("PRAGMA synchronous=FULL", openWhat());
-        const data::Value mode = db_.scalar("PRAGMA journal_mode", openWhat());
+        const dataaccess::Value mode = db_.scalar("PRAGMA journal_mode", openWhat());
         const auto* text = std::get_if<std::string>(&mode);
         if ((!text || lower(*text) != "wal") && !db_.readOnly()) db_.exec("PRAGMA journal_mode=WAL", openWhat());
 
@@ -72,7 +72,7 @@ void TableFile::readShape() {
         if (rc != SQLITE_DONE) db_.fail(openWhat(), rc);
     }
     if (fields_.size() > kMaxFields)
-        throw data::Error(notOurs + " (table " + table_ + " has more than " + std::to_string(kMaxFields) +
+        throw dataaccess::Error(notOurs + " (table " + table_ + " has more than " + std::to_string(kMaxFields) +
                           " fields).");
 
     std::string cols;
@@ -82,7 +82,7 @@ void TableFile::readShape() {
     const int rc = sqlite3_prepare_v3(db_.handle(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     sqlite::Statement select(st);
     if (rc == SQLITE_ERROR)
-        throw data::Error(notOurs + " (table " + table_ + " lacks a field: " + sqlite3_errmsg(db_.handle()) + ").");
+        throw dataaccess::Error(notOurs + " (table " + table_ + " lacks a field: " + sqlite3_errmsg(db_.handle()) + ").");
     if (rc != SQLITE_OK) db_.fail(openWhat(), rc);
     dateField_.assign(fields_.size(), false);
     for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -96,7 +96,7 @@ std::vector<std::int64_t> TableFile::readRowids() {
     ensureOpen();
     std::vector<std::int64_t> ids;
     // The largest rowid bounds the count: one allocation, filled in place.
-    const data::Value most = db_.scalar("SELECT max(rowid) FROM " + sqlite::ident(table_), openWhat());
+    const dataaccess::Value most = db_.scalar("SELECT max(rowid) FROM " + sqlite::ident(table_), openWhat());
     if (const auto* n = std::get_if<std::int64_t>(&most); n && *n > 0 && *n < (std::int64_t{1} << 26))
         ids.reserve(static_cast<std::size_t>(*n));
     // Without ORDER BY the engine reads the smallest covering index instead

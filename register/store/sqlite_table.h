@@ -23,14 +23,14 @@ inline constexpr std::size_t kMaxFields = std::numeric_limits<FieldMask>::digits
 
 class TableFile {
 public:
-    using Row = std::vector<data::Value>;
+    using Row = std::vector<dataaccess::Value>;
 
     // fields empty: the table's own fields, read at opening.
     TableFile(std::string table, std::vector<std::string> fields, std::string path);
 
     // ---- the handle and the table's shape
     // Opens the file, checks the table and prepares its statements. Throws
-    // data::Error naming the file and the cause; nothing stays open then.
+    // dataaccess::Error naming the file and the cause; nothing stays open then.
     void open();
     // A handle dropped since (a failure, a moved file) is opened again.
     void ensureOpen();
@@ -76,7 +76,7 @@ private:
     // The handle can write, and its file is still at the database location.
     void ensureWritable(const std::string& what);
     sqlite3_stmt* updateStatement(FieldMask mask);
-    void bindValue(sqlite3_stmt* st, int index, int field, const data::Value& v, const std::string& what) const;
+    void bindValue(sqlite3_stmt* st, int index, int field, const dataaccess::Value& v, const std::string& what) const;
 
     std::string table_;
     std::vector<std::string> fields_;

@@ -9,7 +9,7 @@ void TableFile::ensureWritable(const std::string& what) {
     if (db_.readOnly() || db_.lastFailure() == SQLITE_READONLY) {
         // The file (or its journal) may have been made writable since.
         open();
-        if (db_.readOnly()) throw data::Error(what + ": " + db_.readOnlyCause() + ".");
+        if (db_.readOnly()) throw dataaccess::Error(what + ": " + db_.readOnlyCause() + ".");
     }
     if (db_.fileHasMoved()) {
         // The rows would go into a file that is no longer at the database
@@ -17,27 +17,27 @@ void TableFile::ensureWritable(const std::string& what) {
         // there now.
         const std::string cause = db_.movedCause();
         close();
-        throw data::Error(what + ": " + cause + ".");
+        throw dataaccess::Error(what + ": " + cause + ".");
     }
 }
 
-void TableFile::bindValue(sqlite3_stmt* st, int index, int field, const data::Value& v,
+void TableFile::bindValue(sqlite3_stmt* st, int index, int field, const dataaccess::Value& v,
                           const std::string& what) const {
     const bool date = dateField_[field];
     auto refuse = [&](const std::string& why) {
-        throw data::Error(what + ": the field " + fields_[field] + " " + why + ".");
+        throw dataaccess::Error(what + ": the field " + fields_[field] + " " + why + ".");
     };
     if (std::holds_alternative<std::monostate>(v)) {
         sqlite3_bind_null(st, index);
     } else if (const auto* s = std::get_if<std::string>(&v)) {
-        data::Date d;
+        dataaccess::Date d;
         if (date) {
-            if (!data::Date::fromIso(*s, d)) refuse("holds dates only, not the text '" + *s + "'");
+            if (!dataaccess::Date::fromIso(*s, d)) refuse("holds dates only, not the text '" + *s + "'");
             sqlite3_bind_text(st, index, d.iso().c_str(), -1, SQLITE_TRANSIENT);
         } else {
             sqlite3_bind_text64(st, index, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);
         }
-    } else if (const auto* d = std::get_if<data::Date>(&v)) {
+    } else if (const auto* d = std::get_if<dataaccess::Date>(&v)) {
         if (!d->valid()) refuse("cannot hold the date " + d->iso() + ", which does not exist");
         sqlite3_bind_text(st, index, d->iso().c_str(), -1, SQLITE_TRANSIENT);
     } else if (const auto* i = std::get_if<std::int64_t>(&v)) {

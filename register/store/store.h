@@ -21,7 +21,7 @@ const std::vector<std::string>& dataFields();
 const std::vector<std::string>& pp8Fields();
 
 // Creates an empty master.mdb with both tables and their indexes. Refuses
-// (data::Error) when the file exists already; never overwrites.
+// (dataaccess::Error) when the file exists already; never overwrites.
 void createDatabase(const std::string& path);
 
 // master.mdb in the database location, whatever characters the folder's
@@ -51,14 +51,14 @@ public:
     DataEnvironment& operator=(const DataEnvironment&) = delete;
 
     // The command's recordset; opens the connection on first use (throws
-    // data::Error when the file cannot be opened).
-    data::Recordset& recordset();
+    // dataaccess::Error when the file cannot be opened).
+    dataaccess::Recordset& recordset();
 
     void setTimeouts(Timeouts t);
     const Timeouts& timeouts() const { return timeouts_; }
 
     // Program end: a pending edit is tried once, a pending new row dropped,
-    // and the file let go. Throws data::Error naming what was not written.
+    // and the file let go. Throws dataaccess::Error naming what was not written.
     void close();
 
 private:
@@ -71,24 +71,24 @@ private:
 class DeMasterData : public DataEnvironment {
 public:
     explicit DeMasterData(const std::string& databaseFolder);
-    data::Recordset& rscmdData() { return recordset(); }
+    dataaccess::Recordset& rscmdData() { return recordset(); }
 };
 
 // dePp8: command cmdPp8 over table pp8.
 class DePp8 : public DataEnvironment {
 public:
     explicit DePp8(const std::string& databaseFolder);
-    data::Recordset& rscmdPp8() { return recordset(); }
+    dataaccess::Recordset& rscmdPp8() { return recordset(); }
 };
 
 // Both editing connections of a run, created together and opened lazily.
-struct Connections : data::ClosedAtEnd {
+struct Connections : dataaccess::ClosedAtEnd {
     explicit Connections(const std::string& databaseFolder)
         : deMasterData(databaseFolder), dePp8(databaseFolder) {}
     // Released without closeAtEnd (a test, a failed start): the same once,
     // with nobody left to tell.
     ~Connections() override;
-    // Both connections, each tried once; throws data::Error naming every
+    // Both connections, each tried once; throws dataaccess::Error naming every
     // change that was not written.
     void closeAtEnd() override;
     DeMasterData deMasterData;

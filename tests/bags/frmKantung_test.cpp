@@ -49,8 +49,8 @@ protected:
         app.reset();
     }
 
-    data::Recordset& pp8() { return app->get<store::Connections>().dePp8.rscmdPp8(); }
-    data::Recordset& shipments() { return app->get<store::Connections>().deMasterData.rscmdData(); }
+    dataaccess::Recordset& pp8() { return app->get<store::Connections>().dePp8.rscmdPp8(); }
+    dataaccess::Recordset& shipments() { return app->get<store::Connections>().deMasterData.rscmdData(); }
 
     // As the entry window leaves things after saving a shipment: the shipment's
     // record current, the bag window shown on the last bag row, its search box
@@ -259,7 +259,7 @@ TEST_F(BagWindow, EnterInTheBagBoxOnlyMovesTheFocusToSimpan) {
     enter(w->txtNo_Kantung);
     EXPECT_EQ(focus(), "Command2");
     EXPECT_TRUE(w->txtNo_Kantung->isEnabled());
-    EXPECT_EQ(pp8().pending(), data::Recordset::Pending::None);
+    EXPECT_EQ(pp8().pending(), dataaccess::Recordset::Pending::None);
     EXPECT_EQ(bagsInFile(), std::vector<std::string>{"5"});
 }
 
@@ -300,8 +300,8 @@ TEST_P(SaveAfterEntry, StoresTheBagNumberInTheBagRowAndPendingInTheRecord) {
     EXPECT_FALSE(w->txtNo_Kantung->isEnabled());
     EXPECT_EQ(w->txtNo_Kantung->text(), c.bag);
     EXPECT_EQ(bagsInFile(), (std::vector<std::string>{"5", c.bag}));
-    EXPECT_EQ(shipments().Field(0), data::Value(data::text("2222222"))) << "never moved";
-    EXPECT_EQ(shipments().Field(18), data::Value(data::text(c.bag)));
+    EXPECT_EQ(shipments().Field(0), dataaccess::Value(dataaccess::text("2222222"))) << "never moved";
+    EXPECT_EQ(shipments().Field(18), dataaccess::Value(dataaccess::text(c.bag)));
     EXPECT_EQ(shipmentBagsInFile(), (std::vector<std::string>{"<null>", "<null>"}));
 
     switch (c.then) {
@@ -373,7 +373,7 @@ TEST_F(BagWindow, ARefusedSaveLeavesTheBagBoxOpenAndTheRecordPending) {
     EXPECT_EQ(boxes.last().icon(), forms::vbCritical);
     EXPECT_TRUE(w->txtNo_Kantung->isEnabled());
     EXPECT_EQ(w->txtNo_Kantung->text(), "17");
-    EXPECT_EQ(shipments().Field(18), data::Value(data::text("17")));
+    EXPECT_EQ(shipments().Field(18), dataaccess::Value(dataaccess::text("17")));
     EXPECT_EQ(bagsInFile(), (std::vector<std::string>{"5", "0"}));
 
     // Once the file takes writes again, "Simpan" stores it.
@@ -424,7 +424,7 @@ TEST_P(MoveBeforeSimpan, WritesTheTypedTextIntoTheRowLeft) {
     EXPECT_EQ(row(), 2u);
     EXPECT_EQ(w->txtNo_Kantung->text(), "7");
     EXPECT_EQ(bagsInFile(), (std::vector<std::string>{"B7", "6", "7"}));
-    EXPECT_TRUE(data::isNull(shipments().Field(18)));
+    EXPECT_TRUE(dataaccess::isNull(shipments().Field(18)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MoveBeforeSimpan, ::testing::Values(Leave::GridClick, Leave::Search),
@@ -477,7 +477,7 @@ TEST_P(Closing, UnloadsAndTheNextShowLoadsAnew) {
     EXPECT_EQ(app->forms().Loaded<frmKantung>(), nullptr);
     // The connection keeps its row; the bag number never stored is dropped.
     EXPECT_EQ(row(), 1u);
-    EXPECT_EQ(pp8().pending(), data::Recordset::Pending::None);
+    EXPECT_EQ(pp8().pending(), dataaccess::Recordset::Pending::None);
     EXPECT_EQ(bagsInFile(), (std::vector<std::string>{"5", "6"}));
 
     ASSERT_TRUE(open());

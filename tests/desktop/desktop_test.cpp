@@ -130,9 +130,9 @@ TEST_F(Desktop, OwnedWindowsAreTransientForTheMainWindowTheOthersStandAlone) {
 
     // A report preview stands on its own.
     click(app->forms().Loaded<frmP4>()->cmdCetak);
-    report::PreviewWindow* preview = nullptr;
+    banded::PreviewWindow* preview = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<report::PreviewWindow*>(w); p && p->isVisible()) preview = p;
+        if (auto* p = qobject_cast<banded::PreviewWindow*>(w); p && p->isVisible()) preview = p;
     ASSERT_TRUE(preview);
     ASSERT_TRUE(xserver::waitFor([&] { return shown(preview); }));
     EXPECT_EQ(xserver::transientFor(xserver::of(preview)), 0u);

@@ -93,8 +93,8 @@ protected:
     }
 
     store::Connections& connections() { return app->get<store::Connections>(); }
-    data::Recordset& shipments() { return connections().deMasterData.rscmdData(); }
-    data::Recordset& bags() { return connections().dePp8.rscmdPp8(); }
+    dataaccess::Recordset& shipments() { return connections().deMasterData.rscmdData(); }
+    dataaccess::Recordset& bags() { return connections().dePp8.rscmdPp8(); }
 
     frmData* open(QWidget* owner = nullptr) {
         w = app->forms().Show<frmData>(owner);

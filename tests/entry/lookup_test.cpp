@@ -33,7 +33,7 @@ TEST_F(Lookup, ShortNumberIsRefusedAndMovesNothing) {
     db.addShipment("1034568");
     open();
     lookUp(QStringLiteral("1034568"));  // the cursor on the second row
-    shipments().SetField(18, data::text("17"));  // a bag number pending there
+    shipments().SetField(18, dataaccess::text("17"));  // a bag number pending there
     for (const QString& typed : {QStringLiteral("1034"), QStringLiteral("10345"), QStringLiteral("103456")}) {
         SCOPED_TRACE(typed.toStdString());
         boxes.clear();
@@ -148,7 +148,7 @@ TEST_F(Lookup, LookupWritesWhatWasPendingOnTheRowItLeaves) {
     db.addShipment("2350002");
     open();
     lookUp(QStringLiteral("2350001"));
-    shipments().SetField(18, data::text("17"));
+    shipments().SetField(18, dataaccess::text("17"));
     lookUp(QStringLiteral("2350002"));
     EXPECT_EQ(db.query("SELECT Jns_Pembayaran FROM data ORDER BY rowid"), (Rows{{"17"}, {"<null>"}}));
 }
@@ -309,7 +309,7 @@ TEST_F(ChangeMode, DateStampInChangeModeIsStored) {
 
 TEST_F(ChangeMode, UpdateWritesWhatTheBagWindowLeftPending) {
     click(w->cmdRubah);
-    shipments().SetField(18, data::text("33"));
+    shipments().SetField(18, dataaccess::text("33"));
     click(w->cmdUpdate);
     EXPECT_EQ(db.query("SELECT Jns_Pembayaran FROM data WHERE rowid=1"), (Rows{{"33"}}));
 }
@@ -391,7 +391,7 @@ TEST_F(Lookup, RefusedUpdateLeavesNothingPending) {
             c.make();
             open();
             lookUp(QStringLiteral("2350001"));
-            shipments().SetField(18, data::text("K9"));  // the bag window's number, pending
+            shipments().SetField(18, dataaccess::text("K9"));  // the bag window's number, pending
             click(w->cmdRubah);
             QTest::keyClick(w->txtNamaPeng, Qt::Key_A, Qt::ControlModifier);
             keys(w->txtNamaPeng, QStringLiteral("Siti"));
@@ -536,7 +536,7 @@ TEST_F(Delete, CancelDeletesNothingYetMovesTheBagCursor) {
     open();
     lookUp(QStringLiteral("2350001"));
     bags().MoveFirst();
-    bags().SetField(1, data::text("99"));  // pending on the first bag row
+    bags().SetField(1, dataaccess::text("99"));  // pending on the first bag row
     w->txtNoPengiriman->setFocus();
     const Look before = look();
     boxes.answerNext(forms::vbCancel);

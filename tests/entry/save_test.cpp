@@ -283,7 +283,7 @@ TEST_F(Save, RefusedShipmentIsKeptForTheNextTry) {
         EXPECT_TRUE(w->cmdSimpan->isEnabled());
         EXPECT_FALSE(bagWindow());
         // The unstored row is gone: no later move writes it.
-        EXPECT_EQ(shipments().pending(), data::Recordset::Pending::None);
+        EXPECT_EQ(shipments().pending(), dataaccess::Recordset::Pending::None);
         EXPECT_EQ(shipments().rowCount(), 0u);
 
         c.remove();
@@ -331,7 +331,7 @@ TEST_F(Save, BagRowOfAnUnsavedEntryIsDropped) {
             }
             c.end();
             EXPECT_EQ(boxes.prompts().find("Cannot"), std::string::npos) << boxes.prompts();
-            EXPECT_EQ(bags().pending(), data::Recordset::Pending::None);
+            EXPECT_EQ(bags().pending(), dataaccess::Recordset::Pending::None);
             EXPECT_EQ(bags().rowCount(), 1u);
             // A later move of the bag cursor writes nothing of it.
             app->forms().Show<frmKantung>();
@@ -435,7 +435,7 @@ TEST_F(Save, BagRowLeftByTheCursorIsStillTheOneCompleted) {
 TEST_F(Save, EnterInTheOriginOfficeWritesThePendingBagRow) {
     begin();
     bags().MoveFirst();
-    bags().SetField(1, data::text("44"));
+    bags().SetField(1, dataaccess::text("44"));
     w->txtKantorAsal->setFocus();
     enter(w->txtKantorAsal);
     EXPECT_EQ(QApplication::focusWidget(), w->txtKantorTujuan);
@@ -453,7 +453,7 @@ TEST_F(Save, RefusedBagWritesLeaveFocusAndOriginOffice) {
     refuse(db, "bags_locked", "BEFORE UPDATE ON pp8");
     begin();
     bags().MoveFirst();
-    bags().SetField(1, data::text("44"));
+    bags().SetField(1, dataaccess::text("44"));
 
     // Enter in the origin office cannot write the pending bag row.
     keys(w->txtKantorAsal, QStringLiteral("Solo"));
@@ -481,7 +481,7 @@ TEST_F(Save, EnterInTheCounterNumberInChangeModeBeginsNoBagRow) {
     const QString carried = w->txtNo->text();
     w->txtNoLoket->setFocus();
     enter(w->txtNoLoket);
-    EXPECT_EQ(bags().pending(), data::Recordset::Pending::None);
+    EXPECT_EQ(bags().pending(), dataaccess::Recordset::Pending::None);
     EXPECT_EQ(bags().rowCount(), 1u);
     EXPECT_EQ(w->txtNo->text(), carried);
     EXPECT_EQ(w->txtKantorAsal->text(), QStringLiteral("Wetankarsa"));

@@ -87,7 +87,7 @@ TEST(DatePicker, TakesItsValueAsShortDateText) {
     const QDate d(2031, 7, 4);
     p.setValue(locale::shortDateText(d));
     EXPECT_EQ(p.Value(), d);
-    EXPECT_THROW(p.setValue(QStringLiteral("no date")), data::Error);
+    EXPECT_THROW(p.setValue(QStringLiteral("no date")), dataaccess::Error);
     EXPECT_EQ(p.Value(), d);
 }
 

@@ -62,12 +62,12 @@ TEST(ShortDate, TextThatIsNoDateGivesNone) {
 
 TEST(GeneralFormat1057, DatesNumbersAndTexts) {
     struct Case {
-        data::Value value;
+        dataaccess::Value value;
         const char* text;
     };
     const std::vector<Case> cases{
-        {data::Date{2026, 3, 4}, "04/03/2026"},
-        {data::Date{1999, 12, 31}, "31/12/1999"},
+        {dataaccess::Date{2026, 3, 4}, "04/03/2026"},
+        {dataaccess::Date{1999, 12, 31}, "31/12/1999"},
         {std::int64_t{0}, "0"},
         {std::int64_t{-17}, "-17"},
         {std::int64_t{1234567}, "1234567"},
@@ -78,7 +78,7 @@ TEST(GeneralFormat1057, DatesNumbersAndTexts) {
         {std::string("45.000"), "45.000"},  // text prints as stored
         {std::string(" K 17 "), " K 17 "},
         {std::string(""), ""},
-        {data::Value{}, ""},
+        {dataaccess::Value{}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

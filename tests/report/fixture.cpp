@@ -20,20 +20,20 @@ Day& Day::add(const std::string& number, std::size_t bags) {
     Shipment s;
     s.bags = bags;
     s.fields = {
-        {"No_Pengiriman", data::text(number)},
-        {"Kantor_Asal", data::text("Wetankarsa")},
-        {"Kantor_Tujuan", data::text("Bandung")},
-        {"Tgl_Terima", data::Date{2026, 1, 2}},
-        {"Nm_Penerima", data::text("Siti")},
-        {"Alm_Tujuan", data::text("Jl Merdeka 1")},
-        {"Berat", data::text("2")},
-        {"Biaya", data::text("15000")},
-        {"kantung", data::text("K" + number.substr(number.size() - 3))},
+        {"No_Pengiriman", dataaccess::text(number)},
+        {"Kantor_Asal", dataaccess::text("Wetankarsa")},
+        {"Kantor_Tujuan", dataaccess::text("Bandung")},
+        {"Tgl_Terima", dataaccess::Date{2026, 1, 2}},
+        {"Nm_Penerima", dataaccess::text("Siti")},
+        {"Alm_Tujuan", dataaccess::text("Jl Merdeka 1")},
+        {"Berat", dataaccess::text("2")},
+        {"Biaya", dataaccess::text("15000")},
+        {"kantung", dataaccess::text("K" + number.substr(number.size() - 3))},
     };
     return add(std::move(s));
 }
 
-data::Value Day::value(std::size_t parent, const std::string& field) const {
+dataaccess::Value Day::value(std::size_t parent, const std::string& field) const {
     const std::string key = lower(field);
     for (const auto& [name, v] : rows_.at(parent).fields)
         if (lower(name) == key) return v;

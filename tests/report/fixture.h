@@ -13,11 +13,11 @@
 namespace report_fixture {
 
 struct Shipment {
-    std::map<std::string, data::Value> fields;  // by name as the layouts name them
+    std::map<std::string, dataaccess::Value> fields;  // by name as the layouts name them
     std::size_t bags = 1;
 };
 
-class Day : public report::RowSource {
+class Day : public banded::RowSource {
 public:
     Day& add(Shipment s) {
         rows_.push_back(std::move(s));
@@ -28,7 +28,7 @@ public:
     Shipment& back() { return rows_.back(); }
 
     std::size_t parentCount() const override { return rows_.size(); }
-    data::Value value(std::size_t parent, const std::string& field) const override;
+    dataaccess::Value value(std::size_t parent, const std::string& field) const override;
     std::size_t childCount(std::size_t parent) const override { return rows_.at(parent).bags; }
 
 private:
@@ -36,11 +36,11 @@ private:
 };
 
 // Rows whose values cannot be read, as when the file went away.
-class Unreadable : public report::RowSource {
+class Unreadable : public banded::RowSource {
 public:
     std::size_t parentCount() const override { return 2; }
-    data::Value value(std::size_t, const std::string&) const override {
-        throw data::Error("The shipments of master.mdb cannot be read.");
+    dataaccess::Value value(std::size_t, const std::string&) const override {
+        throw dataaccess::Error("The shipments of master.mdb cannot be read.");
     }
     std::size_t childCount(std::size_t) const override { return 1; }
 };

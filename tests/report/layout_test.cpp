@@ -14,9 +14,9 @@
 #include "reports/layouts.h"
 #include "tests/report/fixture.h"
 
-using report::Control;
-using report::FontSpec;
-using report::SectionKind;
+using banded::Control;
+using banded::FontSpec;
+using banded::SectionKind;
 
 namespace {
 
@@ -30,7 +30,7 @@ struct Overlap {
 
 struct Report {
     const char* name;
-    report::Layout (*make)();
+    banded::Layout (*make)();
     // The one overlap the delivery list has on purpose: its fee box reaches
     // into the weight box.
     std::vector<Overlap> overlaps;
@@ -46,23 +46,23 @@ void PrintTo(const Report& r, std::ostream* os) { *os << r.name; }
 class Layouts : public ::testing::TestWithParam<Report> {};
 
 TEST_P(Layouts, SectionsInTheirOrderOnA4) {
-    const report::Layout l = GetParam().make();
-    for (int i = 0; i < report::kSectionCount; ++i) {
+    const banded::Layout l = GetParam().make();
+    for (int i = 0; i < banded::kSectionCount; ++i) {
         EXPECT_EQ(l.sections[i].kind, static_cast<SectionKind>(i)) << l.sections[i].name;
         EXPECT_GE(l.sections[i].height, 0) << l.sections[i].name;
     }
     EXPECT_GT(l.width, 0);
     EXPECT_LE(l.margins.left + l.width + l.margins.right, l.paperWidth);
-    EXPECT_EQ(l.paperWidth, report::kA4Width);
-    EXPECT_EQ(l.paperHeight, report::kA4Height);
+    EXPECT_EQ(l.paperWidth, banded::kA4Width);
+    EXPECT_EQ(l.paperHeight, banded::kA4Height);
 
     // On paper each band's boxes lie below those of the band before it.
     report_fixture::Day day;
     day.add("1234567");
-    const auto pages = report::paginate(l, day);
+    const auto pages = banded::paginate(l, day);
     ASSERT_FALSE(pages.empty());
     const auto sectionOf = [&](const Control* c) {
-        for (int i = 0; i < report::kSectionCount; ++i)
+        for (int i = 0; i < banded::kSectionCount; ++i)
             for (const Control& x : l.sections[i].controls)
                 if (&x == c) return i;
         return -1;
@@ -75,9 +75,9 @@ TEST_P(Layouts, SectionsInTheirOrderOnA4) {
 }
 
 TEST_P(Layouts, EveryBoxInsideThePrintableWidthAndItsBand) {
-    const report::Layout l = GetParam().make();
+    const banded::Layout l = GetParam().make();
     int boxes = 0;
-    for (const report::Section& s : l.sections)
+    for (const banded::Section& s : l.sections)
         for (const Control& c : s.controls) {
             SCOPED_TRACE(s.name + "." + c.name);
             ++boxes;
@@ -103,13 +103,13 @@ TEST_P(Layouts, EveryBoxInsideThePrintableWidthAndItsBand) {
 }
 
 TEST_P(Layouts, NoTwoBoxesOfABandOverlap) {
-    const report::Layout l = GetParam().make();
+    const banded::Layout l = GetParam().make();
     std::vector<Overlap> found;
-    for (const report::Section& s : l.sections)
+    for (const banded::Section& s : l.sections)
         for (std::size_t i = 0; i < s.controls.size(); ++i)
             for (std::size_t j = i + 1; j < s.controls.size(); ++j) {
-                const report::TwipsRect& a = s.controls[i].box;
-                const report::TwipsRect& b = s.controls[j].box;
+                const banded::TwipsRect& a = s.controls[i].box;
+                const banded::TwipsRect& b = s.controls[j].box;
                 const int width = std::min(a.right(), b.right()) - std::max(a.left, b.left);
                 const int height = std::min(a.bottom(), b.bottom()) - std::max(a.top, b.top);
                 if (width > 0 && height > 0) found.push_back({s.controls[i].name, s.controls[j].name, width});
@@ -135,7 +135,7 @@ TEST(Fonts, ResolveToLookAlikes) {
         {{"Bookman Old Style", 12, 600}, {"Bookman Old Style", "URW Bookman"}, true},
     };
     for (const auto& c : cases) {
-        const QFontInfo info(report::twipsFont(c.fs));
+        const QFontInfo info(banded::twipsFont(c.fs));
         const QString family = info.family().section(QStringLiteral(" ["), 0, 0);  // without its foundry
         EXPECT_TRUE(c.families.contains(family)) << c.fs.family.toStdString() << " -> "
                                                          << info.family().toStdString();

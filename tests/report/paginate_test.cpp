@@ -5,13 +5,13 @@
 #include "reports/layouts.h"
 #include "tests/report/fixture.h"
 
-using report::Page;
-using report::SectionKind;
+using banded::Page;
+using banded::SectionKind;
 using report_fixture::Day;
 
 namespace {
 
-SectionKind kindOf(const report::PlacedBand& b) { return b.section->kind; }
+SectionKind kindOf(const banded::PlacedBand& b) { return b.section->kind; }
 
 std::vector<SectionKind> kinds(const Page& p) {
     std::vector<SectionKind> out;
@@ -19,11 +19,11 @@ std::vector<SectionKind> kinds(const Page& p) {
     return out;
 }
 
-int footerTop(const report::Layout& l) {
+int footerTop(const banded::Layout& l) {
     return l.paperHeight - l.margins.bottom - l.section(SectionKind::PageFooter).height;
 }
 
-const report::PlacedBox* boxOf(const Page& p, const std::string& control, std::size_t nth = 0) {
+const banded::PlacedBox* boxOf(const Page& p, const std::string& control, std::size_t nth = 0) {
     for (const auto& b : p.boxes)
         if (b.control->name == control && nth-- == 0) return &b;
     return nullptr;
@@ -39,14 +39,14 @@ TEST(Bands, TwoBagRowsPrintOneLine) {
     Day day;
     day.add("1111111", 2).add("2222222", 1);
     const struct {
-        report::Layout layout;
+        banded::Layout layout;
         int groupTop, groupHeight, detailHeight;
     } cases[] = {
         {reports::drpp8Layout(), 1440 + 1290 + 420, 330, 3},
         {reports::drAntarPosLayout(), 1440 + 1410 + 957, 375, 0},
     };
     for (const auto& c : cases) {
-        const auto pages = report::paginate(c.layout, day);
+        const auto pages = banded::paginate(c.layout, day);
         ASSERT_EQ(pages.size(), 1u);
         const Page& p = pages[0];
         EXPECT_EQ(kinds(p), (std::vector<SectionKind>{RH, PH, GH, D, D, GF, GH, D, GF, RF, PF}));
@@ -61,8 +61,8 @@ TEST(Bands, TwoBagRowsPrintOneLine) {
         EXPECT_EQ(p.bands[10].top, footerTop(c.layout));
 
         // The shipment's values print once, on its line.
-        const report::PlacedBox* a = boxOf(p, "txtNo_Pengiriman", 0);
-        const report::PlacedBox* b = boxOf(p, "txtNo_Pengiriman", 1);
+        const banded::PlacedBox* a = boxOf(p, "txtNo_Pengiriman", 0);
+        const banded::PlacedBox* b = boxOf(p, "txtNo_Pengiriman", 1);
         ASSERT_TRUE(a && b);
         EXPECT_EQ(boxOf(p, "txtNo_Pengiriman", 2), nullptr);
         EXPECT_EQ(a->text, "1111111");
@@ -77,7 +77,7 @@ TEST(Bands, TwoBagRowsPrintOneLine) {
 TEST(Pages, BreakBetweenTheMargins) {
     const struct {
         const char* name;
-        report::Layout layout;
+        banded::Layout layout;
         int shipments;
         std::vector<std::size_t> linesPerPage;
     } cases[] = {
@@ -87,7 +87,7 @@ TEST(Pages, BreakBetweenTheMargins) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Day day = report_fixture::manyShipments(c.shipments);
-        const auto pages = report::paginate(c.layout, day);
+        const auto pages = banded::paginate(c.layout, day);
         ASSERT_EQ(pages.size(), c.linesPerPage.size());
         const int limit = footerTop(c.layout);
         std::size_t nextRow = 0;
@@ -139,7 +139,7 @@ TEST(Pages, BreakBetweenTheMargins) {
 TEST(Pages, NoPageWithoutAShipment) {
     struct Case {
         const char* name;
-        report::Layout layout;
+        banded::Layout layout;
         std::vector<std::size_t> bags;  // bag rows of each shipment
         std::vector<std::size_t> linesPerPage;
     };
@@ -159,7 +159,7 @@ TEST(Pages, NoPageWithoutAShipment) {
         SCOPED_TRACE(c.name);
         Day day;
         for (std::size_t i = 0; i < c.bags.size(); ++i) day.add(std::to_string(1000001 + i), c.bags[i]);
-        const auto pages = report::paginate(c.layout, day);
+        const auto pages = banded::paginate(c.layout, day);
         std::vector<std::size_t> lines;
         for (const Page& p : pages) {
             const auto k = kinds(p);
@@ -177,10 +177,10 @@ TEST(Pages, NoPageWithoutAShipment) {
 TEST(Pages, EmptyDayShowsTheHeaders) {
     const Day none;
     for (const auto& layout : {reports::drAntarPosLayout(), reports::drpp8Layout()}) {
-        const auto pages = report::paginate(layout, none);
+        const auto pages = banded::paginate(layout, none);
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(kinds(pages[0]), (std::vector<SectionKind>{RH, PH, RF, PF}));
-        for (const auto& b : pages[0].boxes) EXPECT_NE(b.control->kind, report::Control::Kind::TextBox);
+        for (const auto& b : pages[0].boxes) EXPECT_NE(b.control->kind, banded::Control::Kind::TextBox);
         EXPECT_EQ(pages[0].boxes.size(),
                   layout.section(RH).controls.size() + layout.section(PH).controls.size());
     }
@@ -189,15 +189,15 @@ TEST(Pages, EmptyDayShowsTheHeaders) {
 // Text boxes print their values in the general format of locale 1057.
 TEST(Values, GeneralFormatOfLocale1057) {
     const struct {
-        data::Value value;
+        dataaccess::Value value;
         const char* printed;
     } cases[] = {
-        {data::text("15000"), "15000"},
-        {data::text("0012,50"), "0012,50"},
-        {data::Date{2026, 1, 2}, "02/01/2026"},
+        {dataaccess::text("15000"), "15000"},
+        {dataaccess::text("0012,50"), "0012,50"},
+        {dataaccess::Date{2026, 1, 2}, "02/01/2026"},
         {std::int64_t{7}, "7"},
         {2.5, "2,5"},
-        {data::Value{}, ""},
+        {dataaccess::Value{}, ""},
     };
     const auto layout = reports::drAntarPosLayout();
     Day day;
@@ -206,7 +206,7 @@ TEST(Values, GeneralFormatOfLocale1057) {
         day.back().fields["Berat"] = c.value;
         day.back().fields.erase("kantung");
     }
-    const auto pages = report::paginate(layout, day);
+    const auto pages = banded::paginate(layout, day);
     ASSERT_EQ(pages.size(), 1u);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto* berat = boxOf(pages[0], "txtBerat", i);
@@ -218,7 +218,7 @@ TEST(Values, GeneralFormatOfLocale1057) {
 }
 
 TEST(Values, FailureOfTheRowsPropagates) {
-    EXPECT_THROW(report::paginate(reports::drpp8Layout(), report_fixture::Unreadable{}), data::Error);
+    EXPECT_THROW(banded::paginate(reports::drpp8Layout(), report_fixture::Unreadable{}), dataaccess::Error);
 }
 
 }  // namespace

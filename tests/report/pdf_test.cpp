@@ -20,7 +20,7 @@ namespace {
 
 struct Report {
     const char* name;
-    report::Layout (*make)();
+    banded::Layout (*make)();
     const char* title;
     std::vector<const char*> headings;
     // The fields of a line, left to right.
@@ -48,10 +48,10 @@ constexpr const char* kLongValue = "Kotabaru Sukamaju Sejahtera Selatan";
 Day fewShipments(const Report& r) {
     Day d;
     d.add("3100001", 1).add("3100002", 2).add("3100003", 1);
-    d.back().fields[r.clippedField] = data::text(kLongValue);
+    d.back().fields[r.clippedField] = dataaccess::text(kLongValue);
     d.add("3100004", 0);
-    d.back().fields["Biaya"] = data::text("7500");
-    d.back().fields["Tgl_Terima"] = data::Date{2026, 12, 31};
+    d.back().fields["Biaya"] = dataaccess::text("7500");
+    d.back().fields["Tgl_Terima"] = dataaccess::Date{2026, 12, 31};
     return d;
 }
 
@@ -82,7 +82,7 @@ TEST_P(Pdf, HeaderHeadingsAndOneLinePerShipment) {
     const Report& r = GetParam();
     const Day day = fewShipments(r);
     const QString pdf = pdfPath(dir, r, "few");
-    report::renderPdf(r.make(), day, pdf);
+    banded::renderPdf(r.make(), day, pdf);
     ASSERT_EQ(report_fixture::pageCount(pdf), 1);
     EXPECT_NE(report_fixture::run("pdfinfo", {pdf}).find("(A4)"), std::string::npos);
 
@@ -119,17 +119,17 @@ TEST_P(Pdf, WideValueIsClippedAndMovesNoNeighbour) {
     const Report& r = GetParam();
     const Day day = fewShipments(r);
     const QString pdf = pdfPath(dir, r, "clip");
-    const report::Layout layout = r.make();
-    report::renderPdf(layout, day, pdf);
+    const banded::Layout layout = r.make();
+    banded::renderPdf(layout, day, pdf);
     const auto all = report_fixture::words(pdf);
     const std::string text = report_fixture::layoutText(pdf);
     EXPECT_EQ(text.find(kLongValue), std::string::npos);
     EXPECT_NE(text.find("Kotabaru"), std::string::npos);
 
-    const report::Control* clipped = nullptr;
-    for (const auto& c : layout.section(report::SectionKind::GroupHeader).controls)
+    const banded::Control* clipped = nullptr;
+    for (const auto& c : layout.section(banded::SectionKind::GroupHeader).controls)
         if (c.field == r.clippedField) clipped = &c;
-    const report::Control* next = layout.control(r.neighbourControl);
+    const banded::Control* next = layout.control(r.neighbourControl);
     ASSERT_TRUE(clipped && next);
     const double left = (layout.margins.left + clipped->box.left) / 20.0;
     const double right = (layout.margins.left + clipped->box.right()) / 20.0;
@@ -167,8 +167,8 @@ TEST_P(Pdf, WideValueIsClippedAndMovesNoNeighbour) {
     EXPECT_EQ(rightOfIt, expected);
 
     // The column beside it has the same left edge on every line.
-    const double firstLine = (layout.margins.top + layout.section(report::SectionKind::ReportHeader).height +
-                              layout.section(report::SectionKind::PageHeader).height) /
+    const double firstLine = (layout.margins.top + layout.section(banded::SectionKind::ReportHeader).height +
+                              layout.section(banded::SectionKind::PageHeader).height) /
                              20.0;
     int found = 0;
     for (const Word& w : all)
@@ -180,11 +180,11 @@ TEST_P(Pdf, WideValueIsClippedAndMovesNoNeighbour) {
 // box's left and top.
 TEST_P(Pdf, BoxesWithinOnePointOnThreePages) {
     const Report& r = GetParam();
-    const report::Layout layout = r.make();
+    const banded::Layout layout = r.make();
     const Day day = report_fixture::manyShipments(std::string(r.name) == "drpp8" ? 80 : 70);
     const QString pdf = pdfPath(dir, r, "three");
-    const auto pages = report::paginate(layout, day);
-    report::writePdf(pages, pdf);
+    const auto pages = banded::paginate(layout, day);
+    banded::writePdf(pages, pdf);
     ASSERT_EQ(report_fixture::pageCount(pdf), 3);
     const auto all = report_fixture::words(pdf);
 
@@ -221,9 +221,9 @@ TEST(PdfFile, UnwritablePlaceIsReportedWithItsName) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("no-such-folder/day.pdf"));
     try {
-        report::renderPdf(reports::drpp8Layout(), Day{}, path);
+        banded::renderPdf(reports::drpp8Layout(), Day{}, path);
         FAIL() << "no failure";
-    } catch (const data::Error& e) {
+    } catch (const dataaccess::Error& e) {
         EXPECT_NE(std::string(e.what()).find(path.toStdString()), std::string::npos) << e.what();
     }
     EXPECT_FALSE(QFile::exists(path));

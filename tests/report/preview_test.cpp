@@ -20,17 +20,17 @@ namespace {
 
 struct Kind {
     const char* name;
-    void (*show)(forms::AppContext&, const report::RowSource&);
-    report::DataReport* (*find)(forms::AppContext&);
+    void (*show)(forms::AppContext&, const banded::RowSource&);
+    banded::DataReport* (*find)(forms::AppContext&);
     int clientWidth, clientHeight;
     int threePages;  // shipments that fill three pages
 };
 
 const Kind kKinds[] = {
     {"drAntarPos", reports::ShowDrAntarPos,
-     [](forms::AppContext& a) -> report::DataReport* { return a.find<reports::drAntarPos>(); }, 10755, 4890, 70},
+     [](forms::AppContext& a) -> banded::DataReport* { return a.find<reports::drAntarPos>(); }, 10755, 4890, 70},
     {"drpp8", reports::ShowDrpp8,
-     [](forms::AppContext& a) -> report::DataReport* { return a.find<reports::drpp8>(); }, 9975, 5520, 80},
+     [](forms::AppContext& a) -> banded::DataReport* { return a.find<reports::drpp8>(); }, 9975, 5520, 80},
 };
 
 void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
@@ -46,9 +46,9 @@ TEST_P(Preview, OpensModelessWithoutOwnerAtItsSize) {
     const Kind& k = GetParam();
     EXPECT_EQ(k.find(app), nullptr);  // nothing before the first showing
     k.show(app, report_fixture::manyShipments(3));
-    report::DataReport* rep = k.find(app);
+    banded::DataReport* rep = k.find(app);
     ASSERT_NE(rep, nullptr);
-    report::PreviewWindow* w = rep->preview();
+    banded::PreviewWindow* w = rep->preview();
     ASSERT_NE(w, nullptr);
     pump();
     EXPECT_EQ(w->windowTitle(), "DataReport1");
@@ -64,8 +64,8 @@ TEST_P(Preview, OpensModelessWithoutOwnerAtItsSize) {
 TEST_P(Preview, NextShowingLaysOutTheNewRowsInTheOpenWindow) {
     const Kind& k = GetParam();
     k.show(app, report_fixture::manyShipments(3));
-    report::DataReport* rep = k.find(app);
-    report::PreviewWindow* w = rep->preview();
+    banded::DataReport* rep = k.find(app);
+    banded::PreviewWindow* w = rep->preview();
     w->goToPage(1);
 
     QWidget other;
@@ -87,13 +87,13 @@ TEST_P(Preview, NextShowingLaysOutTheNewRowsInTheOpenWindow) {
     // A day without shipments: the headers alone, on one page.
     k.show(app, Day{});
     EXPECT_EQ(w->pageCount(), 1);
-    for (const auto& b : rep->pages()[0].boxes) EXPECT_NE(b.control->kind, report::Control::Kind::TextBox);
+    for (const auto& b : rep->pages()[0].boxes) EXPECT_NE(b.control->kind, banded::Control::Kind::TextBox);
 }
 
 TEST_P(Preview, ClosedOrMinimisedPreviewComesBack) {
     const Kind& k = GetParam();
     k.show(app, report_fixture::manyShipments(2));
-    report::DataReport* rep = k.find(app);
+    banded::DataReport* rep = k.find(app);
     rep->preview()->showMinimized();
     pump(20);
     k.show(app, report_fixture::manyShipments(2));
@@ -113,7 +113,7 @@ TEST_P(Preview, ClosedOrMinimisedPreviewComesBack) {
 TEST_P(Preview, FailedShowingKeepsThePreview) {
     const Kind& k = GetParam();
     k.show(app, report_fixture::manyShipments(k.threePages));
-    EXPECT_THROW(k.show(app, report_fixture::Unreadable{}), data::Error);
+    EXPECT_THROW(k.show(app, report_fixture::Unreadable{}), dataaccess::Error);
     EXPECT_EQ(k.find(app)->preview()->pageCount(), 3);
     EXPECT_EQ(k.find(app)->pages().size(), 3u);
 }
@@ -121,7 +121,7 @@ TEST_P(Preview, FailedShowingKeepsThePreview) {
 TEST_P(Preview, PagingAndZoom) {
     const Kind& k = GetParam();
     k.show(app, report_fixture::manyShipments(k.threePages));
-    report::PreviewWindow* w = k.find(app)->preview();
+    banded::PreviewWindow* w = k.find(app)->preview();
     pump(20);
     w->goToPage(3);
     EXPECT_EQ(w->currentPage(), 3);
@@ -153,7 +153,7 @@ TEST_P(Preview, ExportAndPrint) {
     const Kind& k = GetParam();
     const Day day = report_fixture::manyShipments(k.threePages);
     k.show(app, day);
-    report::PreviewWindow* w = k.find(app)->preview();
+    banded::PreviewWindow* w = k.find(app)->preview();
     const QString title = QString::fromStdString(std::string(k.name) == "drpp8"
                                                      ? "LAPORAN PENERIMAAN DAN PENYERAHAN PAKET POS"
                                                      : "DAFTAR ANTARAN KIRIMAN PAKET");

@@ -26,7 +26,7 @@ enum class Dialog { P4, Pp8 };
 
 struct Printed {
     std::vector<std::string> pages;  // the text of each page
-    report::DataReport* report = nullptr;
+    banded::DataReport* report = nullptr;
 };
 
 // n shipments of kDay with one bag row each, and one of the day before that
@@ -165,10 +165,10 @@ TEST_F(PrintedDay, EachDialogShowsItsOwnLayout) {
 
         std::vector<std::string> headings;
         for (const auto& b : printed.report->pages().at(0).boxes)
-            if (b.control->kind == report::Control::Kind::Label &&
+            if (b.control->kind == banded::Control::Kind::Label &&
                 std::find_if(printed.report->pages()[0].bands.begin(), printed.report->pages()[0].bands.end(),
-                             [&](const report::PlacedBand& band) {
-                                 return band.section->kind == report::SectionKind::PageHeader &&
+                             [&](const banded::PlacedBand& band) {
+                                 return band.section->kind == banded::SectionKind::PageHeader &&
                                         b.box.top >= band.top && b.box.top < band.top + band.section->height;
                              }) != printed.report->pages()[0].bands.end())
                 headings.push_back(b.text.toStdString());

@@ -252,7 +252,7 @@ TEST_F(DialogsWithShipments, ShipmentSavedAfterTheFirstReportIsInTheNext) {
     db.addBag("P000005", "K5");
     click(w->cmdCetak);
     EXPECT_EQ(sharedNumbers(), (std::vector<std::string>{"P000001", "P000003", "P000005"}));
-    EXPECT_EQ(shared()->value(2, "kantung"), data::Value(std::string("K5")));
+    EXPECT_EQ(shared()->value(2, "kantung"), dataaccess::Value(std::string("K5")));
 }
 
 TEST_F(DialogsWithShipments, Pp8HidesAfterCetakAndComesBackWithItsDate) {

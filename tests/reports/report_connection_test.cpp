@@ -24,11 +24,11 @@ std::string onDate(const std::string& field, int y, int m, int d) {
     return store::Criterion(field, dateText(y, m, d));
 }
 
-// The text of the data::Error that f throws; "<none>" when it throws none.
+// The text of the dataaccess::Error that f throws; "<none>" when it throws none.
 std::string failureOf(const std::function<void()>& f) {
     try {
         f();
-    } catch (const data::Error& e) {
+    } catch (const dataaccess::Error& e) {
         return e.what();
     }
     return "<none>";
@@ -97,19 +97,19 @@ TEST_F(ReportConnection, ParentRowsCarryEveryFieldAndTheirBagRows) {
     ASSERT_EQ(rs.parentCount(), 1u);
     const auto& row = rs.rows().at(0);
     ASSERT_EQ(row.fields.size(), 19u);
-    EXPECT_EQ(row.fields[0], data::Value(std::string("P000001")));
-    EXPECT_EQ(row.fields[4], data::Value(data::Date{2026, 3, 4})) << "the receipt date is a date";
-    EXPECT_EQ(row.fields[17], data::Value(std::string("45.000")));
-    EXPECT_TRUE(data::isNull(row.fields[18]));
+    EXPECT_EQ(row.fields[0], dataaccess::Value(std::string("P000001")));
+    EXPECT_EQ(row.fields[4], dataaccess::Value(dataaccess::Date{2026, 3, 4})) << "the receipt date is a date";
+    EXPECT_EQ(row.fields[17], dataaccess::Value(std::string("45.000")));
+    EXPECT_TRUE(dataaccess::isNull(row.fields[18]));
     EXPECT_EQ(rs.childCount(0), 1u);
     // The layouts look fields up by name, without regard to case.
-    EXPECT_EQ(rs.value(0, "Kantor_Asal"), data::Value(std::string("Wetankarsa")));
-    EXPECT_EQ(rs.value(0, "kantor_tujuan"), data::Value(std::string("Bandung")));
-    EXPECT_EQ(rs.value(0, "NM_PENERIMA"), data::Value(std::string("Sari")));
-    EXPECT_EQ(rs.value(0, "Berat"), data::Value(std::string("31")));
-    EXPECT_EQ(rs.value(0, "Kantung"), data::Value(std::string("K1")));
-    EXPECT_TRUE(data::isNull(rs.value(0, "cmdPp8")));
-    EXPECT_TRUE(data::isNull(rs.value(1, "No_Pengiriman"))) << "no such row";
+    EXPECT_EQ(rs.value(0, "Kantor_Asal"), dataaccess::Value(std::string("Wetankarsa")));
+    EXPECT_EQ(rs.value(0, "kantor_tujuan"), dataaccess::Value(std::string("Bandung")));
+    EXPECT_EQ(rs.value(0, "NM_PENERIMA"), dataaccess::Value(std::string("Sari")));
+    EXPECT_EQ(rs.value(0, "Berat"), dataaccess::Value(std::string("31")));
+    EXPECT_EQ(rs.value(0, "Kantung"), dataaccess::Value(std::string("K1")));
+    EXPECT_TRUE(dataaccess::isNull(rs.value(0, "cmdPp8")));
+    EXPECT_TRUE(dataaccess::isNull(rs.value(1, "No_Pengiriman"))) << "no such row";
     EXPECT_EQ(rs.childCount(1), 0u);
 }
 
@@ -118,7 +118,7 @@ TEST_F(ReportConnection, KantungComesFromTheFirstBagRowElseTheNineteenthField) {
         const char* number;
         std::vector<std::string> bagsSql;  // No_Kantung values of its pp8 rows, as SQL
         const char* nineteenth;            // SQL value of Jns_Pembayaran
-        data::Value kantung;
+        dataaccess::Value kantung;
         std::size_t children;
     };
     const std::vector<Case> cases{
@@ -162,7 +162,7 @@ TEST_F(ReportConnection, EachFilterReadsTheFileAfresh) {
     db.exec("DELETE FROM data WHERE No_Pengiriman='P000001'");
     rs.Filter(onDate("Tgl_Terima", 2026, 3, 4));
     EXPECT_EQ(numbers(rs), std::vector<std::string>{"P000002"});
-    EXPECT_EQ(rs.value(0, "kantung"), data::Value(std::string("K2")));
+    EXPECT_EQ(rs.value(0, "kantung"), dataaccess::Value(std::string("K2")));
 }
 
 TEST_F(ReportConnection, OtherFieldsCompareExactlyAndApostrophesAreDoubled) {
@@ -292,7 +292,7 @@ TEST(ReportConnectionFile, ReadOnlyFileInReadOnlyFolderIsRead) {
             store::DeMasterData entry(folder);
             if (entry.rscmdData().rowCount() != 1) f += "entry connection read no row; ";
             return f;
-        } catch (const data::Error& e) {
+        } catch (const dataaccess::Error& e) {
             return e.what();
         }
     });

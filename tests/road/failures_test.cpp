@@ -78,7 +78,7 @@ TEST_F(FileFailures, LockedFileGivesOneCauseFromTheEntryWindowAndFromCetak) {
 
 TEST_F(FileFailures, PendingBagNumberNotWrittenAtTheEndIsToldOnce) {
     // What the bag window leaves pending in the shipment's 19th field.
-    app->get<store::Connections>().deMasterData.rscmdData().SetField(18, data::text("B-04"));
+    app->get<store::Connections>().deMasterData.rscmdData().SetField(18, dataaccess::text("B-04"));
     {
         OtherProgram other(db.path(), "BEGIN IMMEDIATE; DELETE FROM pp8;");
         app->EndProgram();

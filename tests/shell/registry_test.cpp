@@ -31,7 +31,7 @@ using Owned = Window<3>;
 class FailingWindow : public forms::Form {
 public:
     using forms::Form::Form;
-    void Form_Load() override { throw data::Error("The file /nowhere/master.mdb cannot be opened."); }
+    void Form_Load() override { throw dataaccess::Error("The file /nowhere/master.mdb cannot be opened."); }
 };
 
 class RegistryTest : public shell_tests::ShellTest {

@@ -14,7 +14,7 @@
 
 namespace {
 
-using data::Recordset;
+using dataaccess::Recordset;
 using Rows = std::vector<std::vector<std::string>>;
 using testing_support::TempDb;
 
@@ -76,7 +76,7 @@ TEST_F(BoundControlsTest, ABoxShowsTheCurrentRowAndEveryWriteOfItsField) {
     EXPECT_EQ(bag.text(), "");  // no value shows as nothing
     bags().MoveLast();
     EXPECT_EQ(bag.text(), "0");
-    bags().SetField(1, data::text("K-9"));
+    bags().SetField(1, dataaccess::text("K-9"));
     EXPECT_EQ(bag.text(), "K-9");
     bags().AddNew();
     EXPECT_EQ(bag.text(), "");
@@ -128,7 +128,7 @@ TEST_F(GridTest, AClickOnAnotherLineWritesThePendingNewRowFirst) {
     forms::AppContext app(db.folder());  // the run whose boxes are recorded
     testing_support::MsgBoxRecorder boxes(app);
     bags().AddNew();
-    bags().SetField(0, data::text("1000003"));
+    bags().SetField(0, dataaccess::text("1000003"));
     testing_support::pump();
     ASSERT_EQ(grid.model()->rowCount(), 3);
     EXPECT_EQ(cell(2, 0), "1000003");  // pending values shown
@@ -161,7 +161,7 @@ TEST_F(GridTest, AFailedWriteKeepsTheRowAndIsReported) {
     shipments.bind(rs());
     testing_support::pump();
     rs().MoveLast();
-    rs().SetField(4, data::text("not a date"));
+    rs().SetField(4, dataaccess::text("not a date"));
     QTableView* v = shipments.view();
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
                       v->visualRect(shipments.model()->index(0, 0)).center());
@@ -213,9 +213,9 @@ TEST_F(BoundControlsTest, BoxesAndGridFollowEveryMoveChangeAndWrite) {
         {"move first", [&] { rs().MoveFirst(); }, {"1000001", "old", 2, 0, "old"}},
         {"find", [&] { rs().Find("No_Pengiriman='1000002'"); }, {"1000002", "other", 2, 1, "other"}},
         {"move to", [&] { rs().MoveTo(0); }, {"1000001", "old", 2, 0, "old"}},
-        {"field write", [&] { rs().SetField(1, data::text("x")); }, {"1000001", "x", 2, 0, "x"}},
+        {"field write", [&] { rs().SetField(1, dataaccess::text("x")); }, {"1000001", "x", 2, 0, "x"}},
         {"update", [&] { rs().Update(); }, {"1000001", "x", 2, 0, "x"}},
-        {"field write, cancel edit", [&] { rs().SetField(1, data::text("y")); rs().CancelEdit(); },
+        {"field write, cancel edit", [&] { rs().SetField(1, dataaccess::text("y")); rs().CancelEdit(); },
          {"1000001", "x", 2, 0, "x"}},
         {"add new", [&] { rs().AddNew(); }, {"", "", 3, 2, ""}},
         {"cancel new", [&] { rs().CancelNew(); }, {"", "", 2, -1, ""}},

@@ -22,12 +22,12 @@ using testing_support::TempDb;
 [[noreturn]] void appendForever(const std::string& folder, int first, int fd) {
     try {
         store::DeMasterData de(folder);
-        data::Recordset& rs = de.rscmdData();
+        dataaccess::Recordset& rs = de.rscmdData();
         for (int n = first;; ++n) {
             rs.AddNew();
-            rs.SetField(0, data::text(std::to_string(n)));
-            rs.SetField(4, data::Date{2026, 1, 2});
-            rs.SetField(11, data::text(std::string(static_cast<std::size_t>(n % 3000), 'a')));
+            rs.SetField(0, dataaccess::text(std::to_string(n)));
+            rs.SetField(4, dataaccess::Date{2026, 1, 2});
+            rs.SetField(11, dataaccess::text(std::string(static_cast<std::size_t>(n % 3000), 'a')));
             rs.Update();
             const std::int32_t done = n;
             if (write(fd, &done, sizeof done) != sizeof done) _exit(3);

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using data::Recordset;
+using dataaccess::Recordset;
 using Rows = std::vector<std::vector<std::string>>;
 using testing_support::TempDb;
 using testing_support::runAsClerk;
@@ -127,7 +127,7 @@ void writeFile(const std::string& path, const std::string& content, std::streamo
 std::string messageOf(const std::function<void()>& op) {
     try {
         op();
-    } catch (const data::Error& e) {
+    } catch (const dataaccess::Error& e) {
         return e.what();
     }
     return "<no failure>";
@@ -241,12 +241,12 @@ struct WriteCase {
 
 std::vector<WriteCase> writeCases() {
     return {
-        {"edit", [](Recordset& r) { r.SetField(1, data::text("new")); }, [](Recordset& r) { r.Update(); },
+        {"edit", [](Recordset& r) { r.SetField(1, dataaccess::text("new")); }, [](Recordset& r) { r.Update(); },
          Recordset::Pending::Edit, {{"1", "1000001", "new"}}},
         {"new row",
          [](Recordset& r) {
              r.AddNew();
-             r.SetField(0, data::text("1000002"));
+             r.SetField(0, dataaccess::text("1000002"));
          },
          [](Recordset& r) { r.MoveFirst(); }, Recordset::Pending::NewRow,
          {{"1", "1000001", "old"}, {"2", "1000002", "<null>"}}},
@@ -317,7 +317,7 @@ TEST_F(WriteFaults, ReadOnlyFileAndLaterWritable) {
         store::DeMasterData conn(folder);
         Recordset& r = conn.rscmdData();  // reading a read-only file works
         if (std::get<std::string>(r.Field(1)) != "old") f += "row not read; ";
-        r.SetField(1, data::text("new"));
+        r.SetField(1, dataaccess::text("new"));
         const std::string msg = messageOf([&] { r.Update(); });
         if (!contains(msg, "read-only") || !contains(msg, path)) f += "message: " + msg + "; ";
         if (r.pending() != Recordset::Pending::Edit) f += "change not pending; ";
@@ -368,7 +368,7 @@ TEST(MovedFile, WriteFailsNamingTheCauseAndTheNextLandsInTheFileThere) {
         c.takeAway(db, aside);
 
         rs.AddNew();
-        rs.SetField(0, data::text("1000002"));
+        rs.SetField(0, dataaccess::text("1000002"));
         const std::string msg = messageOf([&] { rs.Update(); });
         EXPECT_TRUE(contains(msg, c.cause)) << msg;
         EXPECT_TRUE(contains(msg, db.path())) << msg;
@@ -401,7 +401,7 @@ TEST(TimeOuts, OpeningWaitsTheConnectionTimeOutCommandsTheCommandTimeOut) {
     Recordset& rs = de.rscmdData();
     RawDb writer(db.path());
     ASSERT_EQ(writer.exec("BEGIN IMMEDIATE"), SQLITE_OK);
-    rs.SetField(1, data::text("x"));
+    rs.SetField(1, dataaccess::text("x"));
     const std::string msg = messageOf([&] { rs.Update(); });
     EXPECT_TRUE(contains(msg, "stayed locked past the time-out of 700 ms")) << msg;
     writer.exec("ROLLBACK");
@@ -419,7 +419,7 @@ TEST(Location, FolderNameWithSemicolonAndEquals) {
               "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder + "/master.mdb;Persist Security Info=False;");
     Recordset& rs = de.rscmdData();
     rs.AddNew();
-    rs.SetField(0, data::text("1000001"));
+    rs.SetField(0, dataaccess::text("1000001"));
     rs.Update();
     de.close();
     std::vector<std::string> names;
@@ -447,11 +447,11 @@ TEST(ReadOnlyFolder, RowsAreReadAndAWriteNamesTheFolder) {
         store::DeMasterData conn(folder);
         try {
             Recordset& r = conn.rscmdData();
-            if (r.Field(1) != data::Value(std::string("old"))) f += "row not read; ";
-            r.SetField(1, data::text("new"));
+            if (r.Field(1) != dataaccess::Value(std::string("old"))) f += "row not read; ";
+            r.SetField(1, dataaccess::text("new"));
             const std::string msg = messageOf([&] { r.Update(); });
             if (!contains(msg, "the folder " + folder + " is read-only")) f += "message: " + msg + "; ";
-        } catch (const data::Error& e) {
+        } catch (const dataaccess::Error& e) {
             f += e.what();
         }
         return f;

@@ -11,15 +11,15 @@
 
 namespace {
 
-using data::Recordset;
-using data::Value;
-using Pending = data::Recordset::Pending;
+using dataaccess::Recordset;
+using dataaccess::Value;
+using Pending = dataaccess::Recordset::Pending;
 using Rows = std::vector<std::vector<std::string>>;
 using testing_support::TempDb;
 
 std::string textOf(const Value& v) {
     if (const auto* s = std::get_if<std::string>(&v)) return *s;
-    if (data::isNull(v)) return "<null>";
+    if (dataaccess::isNull(v)) return "<null>";
     return "<not text>";
 }
 
@@ -74,10 +74,10 @@ TEST_F(StoreTest, EmptyTableIsAtTheEndAndNothingFails) {
     EXPECT_EQ(rs.pending(), Pending::None);
     EXPECT_EQ(rs.rowCount(), 0u);
     EXPECT_FALSE(rs.position());
-    EXPECT_THROW(rs.Field(0), data::Error);
-    EXPECT_THROW(rs.SetField(0, data::text("x")), data::Error);
-    EXPECT_THROW(rs.Delete(), data::Error);
-    EXPECT_THROW(rs.MoveTo(0), data::Error);
+    EXPECT_THROW(rs.Field(0), dataaccess::Error);
+    EXPECT_THROW(rs.SetField(0, dataaccess::text("x")), dataaccess::Error);
+    EXPECT_THROW(rs.Delete(), dataaccess::Error);
+    EXPECT_THROW(rs.MoveTo(0), dataaccess::Error);
 }
 
 // Rows read at opening in ascending rowid order, then the rows added by this
@@ -88,7 +88,7 @@ TEST_F(StoreTest, RecordsetOrderIsTheOpeningSnapshotThenTheRowsAdded) {
     db.exec("INSERT INTO data(rowid, No_Pengiriman) VALUES(25, 'X')");
     for (const char* n : {"D", "E"}) {
         rs.AddNew();
-        rs.SetField(0, data::text(n));
+        rs.SetField(0, dataaccess::text(n));
         rs.Update();
     }
     std::string order;
@@ -111,14 +111,14 @@ struct StateCase {
 TEST_F(StoreTest, PendingChangeStates) {
     db.addShipment("1000001");
     db.addShipment("1000002");
-    auto edit = [](Recordset& rs) { rs.SetField(1, data::text("x")); };
+    auto edit = [](Recordset& rs) { rs.SetField(1, dataaccess::text("x")); };
     auto addNew = [](Recordset& rs) { rs.AddNew(); };
     const std::vector<StateCase> cases = {
         {"opening", [](Recordset&) {}, Pending::None, "0"},
         {"add new", addNew, Pending::NewRow, "2"},
         {"add new, field write", [&](Recordset& rs) { addNew(rs); edit(rs); }, Pending::NewRow, "2"},
         {"field write", edit, Pending::Edit, "0"},
-        {"two field writes", [&](Recordset& rs) { edit(rs); rs.SetField(2, data::text("y")); },
+        {"two field writes", [&](Recordset& rs) { edit(rs); rs.SetField(2, dataaccess::text("y")); },
          Pending::Edit, "0"},
         {"edit, update", [&](Recordset& rs) { edit(rs); rs.Update(); }, Pending::None, "0"},
         {"edit, delete", [&](Recordset& rs) { edit(rs); rs.Delete(); }, Pending::None, "none"},
@@ -167,14 +167,14 @@ TEST_F(StoreTest, EveryMoveFindAndAddNewWritesThePendingChangeFirst) {
         store::DeMasterData conn(fresh.folder().toStdString());
         Recordset& rs = conn.rscmdData();
 
-        rs.SetField(1, data::text("changed"));  // an edit of the first row
+        rs.SetField(1, dataaccess::text("changed"));  // an edit of the first row
         EXPECT_EQ(fresh.query("SELECT No_Loket FROM data WHERE rowid=1").at(0).at(0), "");
         op(rs);
         EXPECT_EQ(fresh.query("SELECT No_Loket FROM data WHERE rowid=1").at(0).at(0), "changed");
         rs.CancelNew();  // the empty row the add new began
 
         rs.AddNew();  // a new row, then the same operation
-        rs.SetField(0, data::text("1000003"));
+        rs.SetField(0, dataaccess::text("1000003"));
         EXPECT_EQ(fresh.count("data"), 2u);
         op(rs);
         EXPECT_EQ(fresh.count("data"), 3u);
@@ -185,12 +185,12 @@ TEST_F(StoreTest, EveryMoveFindAndAddNewWritesThePendingChangeFirst) {
 TEST_F(StoreTest, AddNewWhileANewRowIsPendingWritesTheFirstOne) {
     Recordset& rs = data();
     rs.AddNew();
-    rs.SetField(0, data::text("first"));
+    rs.SetField(0, dataaccess::text("first"));
     rs.AddNew();
     EXPECT_EQ(db.query("SELECT No_Pengiriman FROM data"), (Rows{{"first"}}));
     EXPECT_EQ(rs.rowCount(), 2u);
-    EXPECT_TRUE(data::isNull(rs.Field(0)));  // the second new row holds no values
-    rs.SetField(0, data::text("second"));
+    EXPECT_TRUE(dataaccess::isNull(rs.Field(0)));  // the second new row holds no values
+    rs.SetField(0, dataaccess::text("second"));
     rs.Update();
     EXPECT_EQ(db.query("SELECT No_Pengiriman FROM data ORDER BY rowid"), (Rows{{"first"}, {"second"}}));
 }
@@ -200,17 +200,17 @@ TEST_F(StoreTest, AddNewFieldWritesUpdateStoresTheRowAndKeepsItCurrent) {
     rs.AddNew();
     for (int i = 0; i < 18; ++i) {
         if (i == 4)
-            rs.SetField(i, data::Date{2026, 3, 4});
+            rs.SetField(i, dataaccess::Date{2026, 3, 4});
         else
-            rs.SetField(i, data::text("v" + std::to_string(i)));
+            rs.SetField(i, dataaccess::text("v" + std::to_string(i)));
     }
     EXPECT_EQ(db.count("data"), 0u);
     rs.Update();
     EXPECT_EQ(rs.pending(), Pending::None);
     EXPECT_EQ(where(rs), "0");
     EXPECT_EQ(textOf(rs.Field(0)), "v0");
-    EXPECT_EQ(std::get<data::Date>(rs.Field(4)), (data::Date{2026, 3, 4}));
-    EXPECT_TRUE(data::isNull(rs.Field(18)));
+    EXPECT_EQ(std::get<dataaccess::Date>(rs.Field(4)), (dataaccess::Date{2026, 3, 4}));
+    EXPECT_TRUE(dataaccess::isNull(rs.Field(18)));
     EXPECT_EQ(db.query("SELECT Tgl_Terima, typeof(Jns_Pembayaran), Biaya FROM data"),
               (Rows{{"2026-03-04", "null", "v17"}}));
     rs.MoveFirst();
@@ -221,7 +221,7 @@ TEST_F(StoreTest, AddNewFieldWritesUpdateStoresTheRowAndKeepsItCurrent) {
 TEST_F(StoreTest, FieldReadsGivePendingValues) {
     db.addShipment("1000001", "2026-01-02", {{1, "old"}});
     Recordset& rs = data();
-    rs.SetField(1, data::text("new"));
+    rs.SetField(1, dataaccess::text("new"));
     EXPECT_EQ(textOf(rs.Field(1)), "new");
     EXPECT_EQ(textOf(rs.valueAt(0, 1)), "new");
     EXPECT_EQ(fileField(0, "No_Loket"), "old");
@@ -234,9 +234,9 @@ TEST_F(StoreTest, DeleteLeavesNoCurrentRowUntilTheNextMove) {
     rs.MoveFirst();
     rs.Delete();
     EXPECT_EQ(where(rs), "none");
-    EXPECT_THROW(rs.Field(0), data::Error);
-    EXPECT_THROW(rs.SetField(0, data::text("x")), data::Error);
-    EXPECT_THROW(rs.Delete(), data::Error);
+    EXPECT_THROW(rs.Field(0), dataaccess::Error);
+    EXPECT_THROW(rs.SetField(0, dataaccess::text("x")), dataaccess::Error);
+    EXPECT_THROW(rs.Delete(), dataaccess::Error);
     EXPECT_EQ(db.count("data"), 1u);
     EXPECT_EQ(rs.rowCount(), 1u);
     rs.MoveFirst();
@@ -252,7 +252,7 @@ TEST_F(StoreTest, DeleteDropsAPendingEditAndRemovesExactlyTheCurrentRow) {
     db.addShipment("1000001");
     Recordset& rs = data();
     rs.MoveLast();
-    rs.SetField(1, data::text("dropped"));
+    rs.SetField(1, dataaccess::text("dropped"));
     rs.Delete();
     EXPECT_EQ(db.query("SELECT rowid, No_Loket FROM data"), (Rows{{"1", ""}}));
 }
@@ -298,11 +298,11 @@ TEST_F(StoreTest, FindSearchesForwardFromTheCurrentRowComparingExactly) {
 TEST_F(StoreTest, MalformedCriteriaFailAndChangeNothing) {
     db.addShipment("1000001");
     Recordset& rs = data();
-    rs.SetField(1, data::text("pending"));
+    rs.SetField(1, dataaccess::text("pending"));
     for (const char* c : {"No_Pengiriman=1000001", "No_Pengiriman='1000001", "No_Pengiriman='a'b'",
                           "Nomor='1000001'", "'1000001'", "", "No_Pengiriman"}) {
         SCOPED_TRACE(c);
-        EXPECT_THROW(rs.Find(c), data::Error);
+        EXPECT_THROW(rs.Find(c), dataaccess::Error);
         EXPECT_EQ(where(rs), "0");
         EXPECT_EQ(rs.pending(), Pending::Edit);
     }
@@ -325,8 +325,8 @@ TEST_F(StoreTest, TextsRoundTripExactly) {
     for (const auto& [name, value] : cases) {
         SCOPED_TRACE(name);
         rs.AddNew();
-        rs.SetField(0, data::text(name));
-        rs.SetField(7, data::text(value));
+        rs.SetField(0, dataaccess::text(name));
+        rs.SetField(7, dataaccess::text(value));
         rs.Update();
     }
     rs.MoveFirst();  // read back through a fresh connection: nothing cached
@@ -340,7 +340,7 @@ TEST_F(StoreTest, TextsRoundTripExactly) {
         const Value v = back.Field(7);
         ASSERT_TRUE(std::holds_alternative<std::string>(v));
         EXPECT_TRUE(std::get<std::string>(v) == value);
-        EXPECT_TRUE(data::isNull(back.Field(18)));
+        EXPECT_TRUE(dataaccess::isNull(back.Field(18)));
     }
     EXPECT_EQ(db.query("SELECT count(*) FROM data WHERE typeof(Kode_Pos1)<>'text'"), (Rows{{"0"}}));
 }
@@ -349,7 +349,7 @@ TEST_F(StoreTest, ANumberWithAnApostropheIsFoundByItsOwnNumber) {
     db.addShipment("1000001");
     Recordset& rs = data();
     rs.AddNew();
-    rs.SetField(0, data::text("1034A'7"));
+    rs.SetField(0, dataaccess::text("1034A'7"));
     rs.Update();
     std::string criterion = "No_Pengiriman='";
     for (char c : std::string("1034A'7")) criterion += c == '\'' ? std::string("''") : std::string(1, c);
@@ -361,7 +361,7 @@ TEST_F(StoreTest, ANumberWithAnApostropheIsFoundByItsOwnNumber) {
 TEST_F(StoreTest, BagNumberZeroReadsAsTheTextZero) {
     Recordset& rs = bags();
     rs.AddNew();
-    rs.SetField(0, data::text("1000001"));
+    rs.SetField(0, dataaccess::text("1000001"));
     EXPECT_FALSE(locale::defaultText(rs.Field(1)));  // no value, not the empty text
     rs.SetField(1, std::int64_t{0});
     rs.Update();
@@ -369,7 +369,7 @@ TEST_F(StoreTest, BagNumberZeroReadsAsTheTextZero) {
     store::DePp8 again(folder());
     EXPECT_EQ(locale::defaultText(again.rscmdPp8().Field(1)), QString("0"));
 
-    rs.SetField(1, data::text("K-017"));
+    rs.SetField(1, dataaccess::text("K-017"));
     rs.MoveFirst();
     EXPECT_EQ(db.query("SELECT typeof(No_Kantung), No_Kantung FROM pp8"), (Rows{{"text", "K-017"}}));
     EXPECT_EQ(locale::defaultText(rs.Field(1)), QString("K-017"));
@@ -378,25 +378,25 @@ TEST_F(StoreTest, BagNumberZeroReadsAsTheTextZero) {
 TEST_F(StoreTest, ReceiptDateHoldsDatesOnly) {
     db.addShipment("1000001", "2026-02-28");
     Recordset& rs = data();
-    EXPECT_EQ(std::get<data::Date>(rs.Field(4)), (data::Date{2026, 2, 28}));
-    rs.SetField(4, data::text("kemarin"));
+    EXPECT_EQ(std::get<dataaccess::Date>(rs.Field(4)), (dataaccess::Date{2026, 2, 28}));
+    rs.SetField(4, dataaccess::text("kemarin"));
     try {
         rs.Update();
         ADD_FAILURE() << "a text was written into the date field";
-    } catch (const data::Error& e) {
+    } catch (const dataaccess::Error& e) {
         EXPECT_NE(std::string(e.what()).find("Tgl_Terima"), std::string::npos) << e.what();
     }
     // The row stays current with its change pending; a good value is written.
     EXPECT_EQ(where(rs), "0");
     EXPECT_EQ(rs.pending(), Pending::Edit);
-    EXPECT_THROW(rs.MoveFirst(), data::Error);
+    EXPECT_THROW(rs.MoveFirst(), dataaccess::Error);
     EXPECT_EQ(fileField(0, "Tgl_Terima"), "2026-02-28");
-    rs.SetField(4, data::Date{2024, 2, 29});
+    rs.SetField(4, dataaccess::Date{2024, 2, 29});
     rs.MoveFirst();
     EXPECT_EQ(rs.pending(), Pending::None);
     EXPECT_EQ(fileField(0, "Tgl_Terima"), "2024-02-29");
-    rs.SetField(4, data::Date{2023, 2, 29});  // no such day
-    EXPECT_THROW(rs.Update(), data::Error);
+    rs.SetField(4, dataaccess::Date{2023, 2, 29});  // no such day
+    EXPECT_THROW(rs.Update(), dataaccess::Error);
     EXPECT_EQ(fileField(0, "Tgl_Terima"), "2024-02-29");
 }
 
@@ -404,7 +404,7 @@ TEST_F(StoreTest, CancelNewDropsTheNewRowOnly) {
     db.addShipment("1000001");
     Recordset& rs = data();
     rs.AddNew();
-    rs.SetField(0, data::text("never"));
+    rs.SetField(0, dataaccess::text("never"));
     EXPECT_EQ(rs.rowCount(), 2u);
     rs.CancelNew();
     EXPECT_TRUE(rs.Eof());
@@ -421,8 +421,8 @@ TEST_F(StoreTest, CancelEditDropsARefusedEdit) {
     db.addShipment("1000002");
     db.exec("CREATE TRIGGER no_updates BEFORE UPDATE ON data BEGIN SELECT RAISE(ABORT, 'no'); END;");
     Recordset& rs = data();
-    rs.SetField(1, data::text("changed"));
-    EXPECT_THROW(rs.Update(), data::Error);
+    rs.SetField(1, dataaccess::text("changed"));
+    EXPECT_THROW(rs.Update(), dataaccess::Error);
     rs.CancelEdit();
     EXPECT_EQ(rs.pending(), Pending::None);
     EXPECT_EQ(where(rs), "0");
@@ -437,20 +437,20 @@ TEST_F(StoreTest, CancelEditDropsARefusedEdit) {
 // a write that fails then is tried once and named in the failure.
 TEST_F(StoreTest, ClosingWritesAPendingEditAndDropsAPendingNewRow) {
     db.addShipment("1000001");
-    data().SetField(18, data::text("K1"));
+    data().SetField(18, dataaccess::text("K1"));
     bags().AddNew();
-    bags().SetField(0, data::text("1000001"));
+    bags().SetField(0, dataaccess::text("1000001"));
     de.close();
     bagsDe.close();
     EXPECT_EQ(fileField(0, "Jns_Pembayaran"), "K1");
     EXPECT_EQ(db.count("pp8"), 0u);
 
     store::DeMasterData other(folder());
-    other.rscmdData().SetField(4, data::text("no date"));
+    other.rscmdData().SetField(4, dataaccess::text("no date"));
     try {
         other.close();
         ADD_FAILURE() << "the unwritten change is not reported";
-    } catch (const data::Error& e) {
+    } catch (const dataaccess::Error& e) {
         const std::string msg = e.what();
         EXPECT_NE(msg.find("without writing the change to the row No_Pengiriman \"1000001\""), std::string::npos) << msg;
         EXPECT_NE(msg.find("Tgl_Terima \"no date\""), std::string::npos) << msg;
@@ -463,7 +463,7 @@ TEST_F(StoreTest, ConnectionsCloseBothAtTheEnd) {
     db.addShipment("1000001");
     {
         store::Connections c(folder());
-        c.deMasterData.rscmdData().SetField(1, data::text("edited"));
+        c.deMasterData.rscmdData().SetField(1, dataaccess::text("edited"));
         c.dePp8.rscmdPp8().AddNew();
     }
     EXPECT_EQ(fileField(0, "No_Loket"), "edited");
