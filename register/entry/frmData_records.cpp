@@ -25,6 +25,14 @@ std::string numberCriterion(const QString& number) {
     return store::Criterion("No_Pengiriman", number.toStdString());
 }
 
+// The whole recordset searched for the number: true when the first row that
+// holds it is current.
+bool findNumber(dataaccess::Recordset& rs, const QString& number) {
+    rs.MoveFirst();
+    rs.Find(numberCriterion(number));
+    return !rs.Eof();
+}
+
 dataaccess::Value textOf(const QString& s) { return dataaccess::text(s.toStdString()); }
 
 }  // namespace
@@ -43,13 +51,7 @@ void frmData::txtNoPengiriman_KeyPress(int keyAscii) {
     }
 
     bool found = false;
-    if (!attempt([&] {
-            dataaccess::Recordset& shipments = rscmdData();
-            shipments.MoveFirst();
-            shipments.Find(numberCriterion(number));
-            found = !shipments.Eof();
-        }))
-        return;
+    if (!attempt([&] { found = findNumber(rscmdData(), number); })) return;
 
     // Whatever the outcome, the shipment being entered so far is given up.
     endNewEntry();
@@ -217,9 +219,7 @@ void frmData::cmdSimpan_Click() {
     bool taken = false;
     if (!attempt([&] {
             shipments = &rscmdData();
-            shipments->MoveFirst();
-            shipments->Find(numberCriterion(number));
-            taken = !shipments->Eof();
+            taken = findNumber(*shipments, number);
         }))
         return;
     if (taken) {
