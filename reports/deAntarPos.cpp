@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-
 #include "platform/locale/locale.h"
 #include "register/store/store.h"
 
@@ -18,6 +17,12 @@ int fieldPosition(const std::string& name) {
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (store::sqlite::sameName(fields[i], name)) return static_cast<int>(i);
     return -1;
+}
+
+// Opened with immutable=1: SQLite then keeps what it read and never looks
+// at the file again.
+bool readAsItStood(const store::sqlite::Db& db) {
+    return sqlite3_uri_boolean(sqlite3_db_filename(db.handle(), "main"), "immutable", 0) != 0;
 }
 
 }  // namespace
@@ -75,6 +80,21 @@ void ReportRecordset::Filter(const std::string& criterion) {
         value = locale::fromQDate(*d).iso();
     }
 
+    std::vector<ReportRow> rows;
+    try {
+        rows = read(field, value);
+    } catch (const dataaccess::Error&) {
+        // A damaged or locked file: the next report opens the file afresh
+        // instead of reading what this handle kept of it.
+        statements_.clear();
+        if (db_) db_->close();
+        throw;
+    }
+    filter_ = criterion;
+    rows_ = std::move(rows);
+}
+
+std::vector<ReportRow> ReportRecordset::read(int field, const std::string& value) {
     sqlite3_stmt* st = statement(field);
     std::vector<ReportRow> rows;
     {
@@ -94,8 +114,7 @@ void ReportRecordset::Filter(const std::string& criterion) {
         }
         if (rc != SQLITE_DONE) db_->fail(readWhat(), rc);
     }
-    filter_ = criterion;
-    rows_ = std::move(rows);
+    return rows;
 }
 
 dataaccess::Value ReportRecordset::value(std::size_t parent, const std::string& field) const {
@@ -125,8 +144,10 @@ DeAntarPos::DeAntarPos(const std::string& databaseFolder)
 
 ReportRecordset& DeAntarPos::rscmdData() {
     // Rows of a file no longer at the database location would be a day that
-    // is not the counter's: the one there now is opened.
-    if (db_.isOpen() && db_.fileHasMoved()) {
+    // is not the counter's: the one there now is opened. A file read as it
+    // stood (nothing could be written beside it) is opened again too: it may
+    // have become writable and hold shipments saved since.
+    if (db_.isOpen() && (readAsItStood(db_) || db_.fileHasMoved())) {
         rs_.detach();
         db_.close();
     }
