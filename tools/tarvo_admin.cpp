@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
 #include <cstdio>
@@ -150,7 +151,9 @@ int main(int argc, char** argv) {
         if (command == "db-path") {
             if (!args.isEmpty()) return usage();
             Settings settings(config);
-            std::printf("%s\n", settings.databaseLocation().toStdString().c_str());
+            // The folder's name byte for byte, blanks at its ends included.
+            const QByteArray folder = QFile::encodeName(settings.databaseLocation()) + '\n';
+            std::fwrite(folder.constData(), 1, static_cast<size_t>(folder.size()), stdout);
             return 0;
         }
     } catch (const std::exception& e) {

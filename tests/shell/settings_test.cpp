@@ -74,6 +74,19 @@ TEST_F(SettingsTest, DefaultsLieInTheUsersFolders) {
     EXPECT_EQ(modeOf(dir.path() + "/config/prjTarvo"), 0700);
 }
 
+// A line of the file cannot hold a line break: such a folder is refused with
+// a word, and no file is written.
+TEST_F(SettingsTest, DefaultFolderWithALineBreakIsRefused) {
+    EnvVar data("XDG_DATA_HOME", QFile::encodeName(dir.path() + "/da\nta"));
+    try {
+        Settings s(file());
+        ADD_FAILURE() << "written";
+    } catch (const SettingsError& e) {
+        EXPECT_NE(std::string(e.what()).find("line break (U+000a)"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(file()));
+}
+
 TEST_F(SettingsTest, MissingFileIsWrittenWithTheDeliveredLoginHashed) {
     Settings s(file());
     ASSERT_TRUE(QFile::exists(file()));
@@ -134,6 +147,46 @@ TEST_F(SettingsTest, NamesSurviveTheFileExactly) {
     }
 }
 
+// Values are kept exactly as the administrator wrote them, whatever INI would
+// make of their characters; between double quotes (as the program writes a
+// value that needs them) a \ or " is preceded by \. A rewrite of the file
+// keeps what was read.
+TEST_F(SettingsTest, ValuesAreKeptExactlyAsWritten) {
+    struct Case {
+        const char* key;
+        QByteArray written;
+        QString value;
+    } cases[] = {
+        {"DatabaseLocation", "/srv/counter;2", "/srv/counter;2"},
+        {"DatabaseLocation", "/srv/back\\slash\\", "/srv/back\\slash\\"},
+        {"DatabaseLocation", "/srv/a\"b", "/srv/a\"b"},
+        {"DatabaseLocation", "/srv/x=y,z", "/srv/x=y,z"},
+        {"DatabaseLocation", " /srv/blanks ", " /srv/blanks "},
+        {"DatabaseLocation", "@/srv/#hash", "@/srv/#hash"},
+        {"DatabaseLocation", "\"/srv/left", "\"/srv/left"},
+        {"DatabaseLocation", "/srv/a\tb", "/srv/a\tb"},
+        {"DatabaseLocation", "\"/srv/counter;2\"", "/srv/counter;2"},
+        {"DatabaseLocation", " \"\\\"/srv/q\\\"\\\\ \" ", "\"/srv/q\"\\ "},
+        {"UserName", "k,p", "k,p"},
+        {"UserName", "kp ", "kp "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written.toStdString());
+        const auto valueOf = [&](const Settings& s) {
+            return QString(c.key) == Settings::kUserName ? s.userName() : s.databaseLocation();
+        };
+        const QString f = shell_tests::settingsWith(dir.path(), c.key, c.written);
+        Settings s(f);
+        EXPECT_EQ(valueOf(s).toStdString(), c.value.toStdString());
+        const QString name = s.userName();
+        EXPECT_TRUE(s.checkLogin(name, "pos"));
+        s.setLogin(name, "xyz");
+        Settings reread(f);
+        EXPECT_EQ(valueOf(reread).toStdString(), c.value.toStdString()) << readAll(f).constData();
+        EXPECT_TRUE(reread.checkLogin(name, "xyz"));
+    }
+}
+
 TEST_F(SettingsTest, EmptyNameIsRefusedAndNothingWritten) {
     Settings s(file());
     const QByteArray before = readAll(file());
@@ -167,7 +220,9 @@ TEST_F(SettingsTest, DamagedFileIsReportedAndLeftAsItIs) {
         {"clear password", replaced("PasswordHash=", "PasswordHash=pos\nX="), "not an Argon2id"},
         {"argon2i hash", replaced("$argon2id$", "$argon2i$"), "not an Argon2id"},
         {"cut hash", good.left(good.indexOf("$argon2id$") + 30) + "\"\nUserName=kp\n", "not an Argon2id"},
-        {"unquoted comma", replaced("UserName=kp", "UserName=k,p"), "comma"},
+        {"lone quote inside quotes", replaced("UserName=kp", "UserName=\"k\"p\""), "UserName holds a \" inside"},
+        {"unknown escape", replaced("UserName=kp", "UserName=\"k\\p\""), "UserName holds a \\ inside"},
+        {"escaped end quote", replaced("UserName=kp", "UserName=\"kp\\\""), "UserName holds a \\ inside"},
     };
     for (const Case& c : cases) {
         writeAll(file(), c.text);

@@ -26,6 +26,18 @@ protected:
     QTemporaryDir home;
     QString config() const { return home.path() + "/config/prjTarvo/prjTarvo.ini"; }
 
+    // The delivered database folder of a settings file replaced by folder, as
+    // an administrator types it into the file.
+    void relocate(const QString& settings, const QString& folder) {
+        QFile f(settings);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll().replace(QFile::encodeName(home.path() + "/data/prjTarvo"),
+                                                    QFile::encodeName(folder));
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+
     Result admin(const QStringList& args, const QByteArray& input = {}) {
         QProcess p;
         QProcessEnvironment env;
@@ -141,17 +153,28 @@ TEST_F(AdminTest, InitDbWithoutFolderUsesTheSettings) {
     // --config names another settings file, with its own location.
     const QString other = home.path() + "/other.ini";
     ASSERT_EQ(admin({"--config", other, "db-path"}).code, 0);
-    QFile f(other);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray text = f.readAll().replace(QFile::encodeName(home.path() + "/data/prjTarvo"),
-                                          QFile::encodeName(home.path() + "/elsewhere"));
-    f.close();
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-    f.close();
+    relocate(other, home.path() + "/elsewhere");
     r = admin({"--config", other, "init-db"});
     ASSERT_EQ(r.code, 0) << r.err.constData();
     EXPECT_TRUE(QFile::exists(home.path() + "/elsewhere/master.mdb"));
+}
+
+// db-path prints the folder of the settings byte for byte, and init-db makes
+// master.mdb in exactly that folder.
+TEST_F(AdminTest, DbPathPrintsTheFolderExactly) {
+    for (const QString& name : {QString("counter;2"), QString("back\\slash"), QString("a\"b"), QString("x=y,z"),
+                                QString("blank ")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString settings = home.path() + "/" + QString::number(qHash(name)) + ".ini";
+        ASSERT_EQ(admin({"--config", settings, "db-path"}).code, 0);  // the delivered settings
+        const QString folder = home.path() + "/" + name;
+        relocate(settings, folder);
+        const Result r = admin({"--config", settings, "db-path"});
+        ASSERT_EQ(r.code, 0) << r.err.constData();
+        EXPECT_EQ(r.out.toStdString(), (QFile::encodeName(folder) + "\n").toStdString());
+        ASSERT_EQ(admin({"--config", settings, "init-db"}).code, 0);
+        EXPECT_TRUE(QFile::exists(folder + "/master.mdb"));
+    }
 }
 
 TEST_F(AdminTest, SetLoginChangesTheAcceptedPair) {
