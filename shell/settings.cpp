@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -128,6 +129,14 @@ std::map<QString, QString> readLines(const QString& file, const QByteArray& byte
     return values;
 }
 
+// The file name as a shell takes it, for the command that mends the file.
+QString shellWord(const QString& path) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    if (plain.match(path).hasMatch()) return path;
+    return QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
+           QLatin1Char('\'');
+}
+
 }  // namespace
 
 QString Settings::defaultFile() {
@@ -149,6 +158,16 @@ Settings::Settings(QString file) : file_(std::move(file)) {
 void Settings::load() {
     QFile f(file_);
     if (QFileInfo(file_).isDir()) throw unreadable(file_, QStringLiteral("it is a folder"));
+    // As ssh with a key: a password hash others could read, or a login or
+    // folder others could have changed, is not used.
+    struct stat st{};
+    if (::stat(QFile::encodeName(file_).constData(), &st) == 0 && (st.st_mode & 066) != 0)
+        throw SettingsError(QStringLiteral("The settings file %1 can be read or written by other users (mode %2), "
+                                           "and it holds the password hash: it was not used. Make it readable "
+                                           "by its owner only with: chmod 600 %3")
+                                .arg(where(file_), QString::number(st.st_mode & 0777, 8).rightJustified(4, u'0'),
+                                     shellWord(where(file_)))
+                                .toStdString());
     if (!f.open(QIODevice::ReadOnly)) throw unreadable(file_, f.errorString());
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) throw unreadable(file_, f.errorString());

@@ -1,12 +1,13 @@
 // tarvo-admin: sets up the counter's database and login.
 //
-//   tarvo-admin [--config FILE] init-db [FOLDER]   empty master.mdb (never overwrites)
+//   tarvo-admin [--config FILE] init-db [FOLDER]   empty master.mdb, owner only (never overwrites)
 //   tarvo-admin [--config FILE] set-login          user name and password, asked for
 //   tarvo-admin [--config FILE] db-path            the database folder of the settings
 //
 // The password is read from the terminal without echo, or from standard input
 // (first line the user name, second the password); never from the command
 // line, where other users could see it.
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -90,7 +91,11 @@ int initDb(Settings* settings, const QStringList& args) {
     } else if (settings) {
         folder = settings->databaseLocation();
     }
-    if (!QDir().mkpath(folder)) return fail("cannot make the folder " + folder.toStdString());
+    // The folders made for the file are their owner's only, as the file is.
+    const mode_t mask = ::umask(077);
+    const bool made = QDir().mkpath(folder);
+    ::umask(mask);
+    if (!made) return fail("cannot make the folder " + folder.toStdString());
     const std::string path = QDir(folder).absoluteFilePath("master.mdb").toStdString();
     store::createDatabase(path);
     std::printf("Created %s\n", path.c_str());

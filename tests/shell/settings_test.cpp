@@ -187,6 +187,33 @@ TEST_F(SettingsTest, ValuesAreKeptExactlyAsWritten) {
     }
 }
 
+// The file holds the password hash: one that other users can read or write
+// is refused, as ssh refuses such a key, with the command that mends it.
+TEST_F(SettingsTest, FileOthersCanReadOrWriteIsRefusedWithTheMend) {
+    struct Case {
+        int mode;
+        bool accepted;
+    } cases[] = {{0600, true}, {0400, true}, {0700, true}, {0644, false},
+                 {0640, false}, {0620, false}, {0604, false}, {0602, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const QString f = shell_tests::deliveredSettings(dir.path());
+        const QByteArray before = readAll(f);
+        ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), static_cast<mode_t>(c.mode)), 0);
+        try {
+            Settings s(f);
+            EXPECT_TRUE(c.accepted);
+        } catch (const SettingsError& e) {
+            EXPECT_FALSE(c.accepted) << e.what();
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find("can be read or written by other users"), std::string::npos) << msg;
+            EXPECT_NE(msg.find("chmod 600 " + f.toStdString()), std::string::npos) << msg;
+        }
+        EXPECT_EQ(modeOf(f), c.mode) << "left as it is";
+        EXPECT_EQ(readAll(f), before);
+    }
+}
+
 TEST_F(SettingsTest, EmptyNameIsRefusedAndNothingWritten) {
     Settings s(file());
     const QByteArray before = readAll(file());

@@ -56,6 +56,7 @@ TEST(StartUp, DamagedSettingsAreShownAndEndTheRun) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(damaged);
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     // No application object exists yet: the box is a real one.
     testing_support::RealBoxes boxes;
@@ -74,6 +75,30 @@ TEST(StartUp, DamagedSettingsAreShownAndEndTheRun) {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), damaged);
+}
+
+// A settings file that other users can read is refused at start-up with a
+// box that says how to mend it; nothing of it is used or changed.
+TEST(StartUp, SettingsOthersCanReadAreRefusedWithTheMend) {
+    QTemporaryDir dir;
+    const QString file = shell_tests::deliveredSettings(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
+    testing_support::RealBoxes boxes;
+    QString prompt;
+    boxes.look = [&](QMessageBox* box) { prompt = box->text(); };
+    // A run that took the file is ended, not waited for.
+    QTimer::singleShot(0, [] {
+        if (frmMenuUTama* main = shownMainWindow()) main->mnuKeluar->trigger();
+    });
+    EXPECT_EQ(shell::Run(file), 1);
+    ASSERT_EQ(boxes.seen, 1);
+    EXPECT_NE(prompt.indexOf("can be read or written by other users (mode 0644)"), -1) << prompt.toStdString();
+    EXPECT_NE(prompt.indexOf("chmod 600 " + file), -1) << prompt.toStdString();
+    EXPECT_EQ(shownMainWindow(), nullptr);
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 // The database folder of the settings is the one the run opens, character for

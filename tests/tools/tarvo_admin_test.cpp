@@ -141,6 +141,32 @@ TEST_F(AdminTest, InitDbMakesTheEmptySchemaAndNeverOverwrites) {
     EXPECT_EQ(query(file, "SELECT count(*) FROM pp8").at(0).at(0), "1");
 }
 
+// The file holds the senders' and recipients' personal data: it and the
+// folders made for it are its owner's only, and so are the journal files that
+// SQLite makes beside it.
+TEST_F(AdminTest, InitDbMakesTheFileAndFoldersOwnerOnly) {
+    const auto modeOf = [](const QString& path) {
+        struct stat st{};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+    const QString folder = home.path() + "/new/place";
+    const Result r = admin({"init-db", folder});
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    const QString file = folder + "/master.mdb";
+    EXPECT_EQ(modeOf(file), 0600);
+    EXPECT_EQ(modeOf(folder), 0700);
+    EXPECT_EQ(modeOf(home.path() + "/new"), 0700);
+    EXPECT_EQ(modeOf(home.path()), 0755) << "a folder that was there is left as it is";
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "INSERT INTO pp8 VALUES('1034567', '12')", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(modeOf(file + "-wal"), 0600);
+    EXPECT_EQ(modeOf(file + "-shm"), 0600);
+    sqlite3_close(db);
+}
+
 TEST_F(AdminTest, InitDbWithoutFolderUsesTheSettings) {
     Result r = admin({"db-path"});
     ASSERT_EQ(r.code, 0) << r.err.constData();
@@ -230,6 +256,7 @@ TEST_F(AdminTest, DamagedSettingsAreReportedAndLeftAsTheyAre) {
     QFile f(config());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[General]\nUserName=kp\n");
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     f.close();
     const QByteArray before = digest(config());
     for (const QStringList& args : {QStringList{"set-login"}, QStringList{"db-path"}, QStringList{"init-db"}}) {
