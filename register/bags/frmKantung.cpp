@@ -173,9 +173,21 @@ void frmKantung::Command2_Click() {
         dataaccess::Recordset& bags = c.dePp8.rscmdPp8();
         dataaccess::Recordset& shipments = c.deMasterData.rscmdData();
         const dataaccess::Value shown = bags.Field(0);
-        if (shipments.position() && !dataaccess::isNull(shown) && shipments.Field(0) == shown)
-            shipments.SetField(kShipmentBagField, dataaccess::text(txtNo_Kantung->text().toStdString()));
-        bags.Update();
+        const bool record = shipments.position() && !dataaccess::isNull(shown) && shipments.Field(0) == shown;
+        const bool recordPending = record && shipments.pending() != dataaccess::Recordset::Pending::None;
+        const dataaccess::Value before = record ? shipments.Field(kShipmentBagField) : dataaccess::Value{};
+        if (record) shipments.SetField(kShipmentBagField, dataaccess::text(txtNo_Kantung->text().toStdString()));
+        try {
+            bags.Update();
+        } catch (const dataaccess::RowChanged&) {
+            // Another program changed or removed the bag row: the shipment's
+            // record gets no bag number either.
+            if (record && !recordPending)
+                shipments.CancelEdit();
+            else if (record)
+                shipments.SetField(kShipmentBagField, before);
+            throw;
+        }
     } catch (const std::exception& e) {
         forms::ReportError(e);
         return;

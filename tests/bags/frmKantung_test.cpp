@@ -400,6 +400,44 @@ TEST_F(BagWindow, ASearchWhoseWriteIsRefusedStopsAtTheFailure) {
     EXPECT_EQ(w->txtNo->text(), "9999999");
 }
 
+// Another program deletes, replaces, renames or re-numbers the bag row of
+// the shipment just saved while the clerk types its bag number: "Simpan",
+// or a click on another line that writes the typed number, writes nothing
+// into either table, says so once naming the shipment, and the next search
+// works.
+TEST_F(BagWindow, NothingIsWrittenIntoABagRowChangedByAnotherProgram) {
+    for (const bool simpan : {true, false}) {
+        for (const auto& change : rowChanges(db, "pp8", "2222222", "No_Kantung", "9")) {
+            SCOPED_TRACE(std::string(change.name) + (simpan ? ", Simpan" : ", a click on another line"));
+            endRun();
+            db.exec("DELETE FROM data; DELETE FROM pp8;");
+            addSavedShipment(db);
+            openAfterSave("2222222");
+            typeBag("K1");
+            change.make();
+            const auto expected = db.snapshot("pp8");
+            boxes.clear();
+            if (simpan)
+                click(w->Command2);
+            else
+                clickRow(0);
+            ASSERT_EQ(boxes.count(), 1u) << boxes.prompts();
+            EXPECT_TRUE(boxes.last().prompt.contains("2222222")) << boxes.prompts();
+            EXPECT_TRUE(boxes.last().prompt.contains("another program")) << boxes.prompts();
+            EXPECT_EQ(pp8().pending(), dataaccess::Recordset::Pending::None);
+
+            boxes.clear();
+            search("1111111");
+            EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+            EXPECT_EQ(w->txtNo_Kantung->text(), "5");
+            shipments().MoveFirst();  // the entry connection's next write
+            EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+            EXPECT_EQ(db.snapshot("pp8"), expected);
+            EXPECT_EQ(shipmentBagsInFile(), (std::vector<std::string>{"<null>", "<null>"}));
+        }
+    }
+}
+
 // After "Edit", leaving the row before "Simpan" writes the typed text into it
 // by the rule of bound boxes; the shipment record is not touched.
 enum class Leave { GridClick, Search };
