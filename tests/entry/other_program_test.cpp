@@ -125,6 +125,21 @@ TEST_F(OtherProgram, UpdateWritesNothingIntoAChangedShipment) {
     }
 }
 
+// The window's own "&Update" is no other program: a second change of the
+// same field compares with what the first one wrote.
+TEST_F(OtherProgram, SecondUpdateOfAFieldIsWritten) {
+    fresh();
+    lookUp(QStringLiteral("2350003"));
+    for (const QString& name : {QStringLiteral("Siti"), QStringLiteral("Sari")}) {
+        click(w->cmdRubah);
+        QTest::keyClick(w->txtNamaPeng, Qt::Key_A, Qt::ControlModifier);
+        keys(w->txtNamaPeng, name);
+        click(w->cmdUpdate);
+        EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+        EXPECT_EQ(db.query("SELECT Nm_Pengirim FROM data WHERE rowid=2"), (Rows{{name.toStdString()}}));
+    }
+}
+
 // The bag window's "Simpan" leaves the bag number pending on the shipment's
 // record; another program then changes the record. The move that would
 // write it (the next lookup) writes nothing and says so once; every lookup
