@@ -51,6 +51,9 @@ public:
     void unbind() override;
     // Changed since it last showed the current row.
     bool changed() const { return changed_; }
+    // Shows its field of the current row again: a text not yet in the field
+    // is dropped, so that no later write puts it there.
+    void dropText() { showRow(); }
 
     void commitBoundText(dataaccess::Recordset&) override;
     void currentChanged(dataaccess::Recordset&) override;

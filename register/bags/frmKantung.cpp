@@ -184,3 +184,5 @@ void frmKantung::Command2_Click() {
 }
 
 void frmKantung::Command4_Click() { Unload(); }
+
+void frmKantung::dropUnstoredBagNumber() { txtNo_Kantung->dropText(); }

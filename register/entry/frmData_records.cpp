@@ -304,15 +304,19 @@ void frmData::endNewEntry() {
 }
 
 void frmData::dropBagRow(std::size_t place, const QString& number) {
+    // A bag number typed in the bag window and not stored goes first: no
+    // move of this clean-up may write it into the row the cursor leaves.
+    if (frmKantung* bagWindow = app().forms().Loaded<frmKantung>()) bagWindow->dropUnstoredBagNumber();
     dataaccess::Recordset& bags = rscmdPp8();
-    if (bags.pending() == dataaccess::Recordset::Pending::NewRow && bags.position() == place) {
+    const std::optional<std::size_t> was = bags.position();
+    if (bags.pending() == dataaccess::Recordset::Pending::NewRow && was == place) {
         bags.CancelNew();
+        bags.MoveFirst();
         return;
     }
     // The bag window moved the cursor off the row, which wrote it: it is
     // deleted from the file, and the cursor goes back where it stood.
     if (place >= bags.rowCount() || bags.valueAt(place, 0) != textOf(number)) return;
-    const std::optional<std::size_t> was = bags.position();
     bags.MoveTo(place);
     bags.Delete();
     if (was && *was != place)
