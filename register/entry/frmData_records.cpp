@@ -247,10 +247,14 @@ void frmData::cmdSimpan_Click() {
         }))
         return;
 
-    // The shipment is stored: this entry is over, whatever follows.
+    // The shipment is stored: this entry is over, whatever follows, and the
+    // boxes are locked on what the file holds, so that no correction typed
+    // now could be taken for stored.
     newEntry_ = false;
     bagDue_ = number;
     attempt([this] { rememberShipment(); });
+    kolom_mati();
+    DataGrid1->Refresh();
     completeSave();
 }
 
@@ -272,14 +276,14 @@ void frmData::completeSave() {
         forms::ReportError(dataaccess::Error("The shipment " + number.toStdString() +
                                        " is stored, but its bag row is not: " + e.what() +
                                        " \"Simpan\" stores the bag row once this is mended."));
+        cmdSimpan->setEnabled(true);
         return;
     }
     bagDue_.reset();
     bagBegun_ = false;
     bagPlace_.reset();
 
-    kolom_mati();
-    DataGrid1->Refresh();
+    cmdSimpan->setEnabled(false);
     cmdRubah->setEnabled(true);
 
     frmKantung* bagWindow = app().forms().ShowOwnedBy<frmKantung>(this);
