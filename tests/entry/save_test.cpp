@@ -1,5 +1,6 @@
 // Saving a new shipment: the Enter chain's bag row, the stored rows, and the
 // hand-over to the bag window.
+#include <QClipboard>
 #include <QSignalSpy>
 #include <functional>
 
@@ -432,6 +433,48 @@ TEST_F(Save, RefusedBagRowIsCompletedByASecondSave) {
         for (const QString& t : shown) texts.push_back(t.toStdString());
         EXPECT_EQ(Rows{texts}, stored);
     }
+}
+
+// A bag number of any length is kept whole: typed (pasted) after "Edit",
+// stored by "Simpan", shown again after a lookup and stored once more.
+TEST_F(Save, LongBagNumberIsKeptWhole) {
+    QString typed;
+    for (int i = 0; typed.size() < 40000; ++i) typed += QString::number(i % 10);
+    const std::string whole = typed.toStdString();
+    auto expectWhole = [&](const std::string& table, const std::string& field) {
+        const Rows stored = db.query("SELECT " + field + " FROM " + table + " WHERE No_Pengiriman='1034123'");
+        ASSERT_EQ(stored.size(), 1u) << table;
+        EXPECT_EQ(stored[0][0].size(), whole.size()) << table;
+        EXPECT_TRUE(stored[0][0] == whole) << table;
+    };
+    begin();
+    click(w->cmdSimpan);
+    frmKantung* bag = bagWindow();
+    ASSERT_TRUE(bag);
+    click(bag->Command3);
+    QApplication::clipboard()->setText(typed);
+    QTest::keyClick(bag->txtNo_Kantung, Qt::Key_V, Qt::ControlModifier);
+    enter(bag->txtNo_Kantung);
+    enter(bag->Command2);
+    expectWhole("pp8", "No_Kantung");
+
+    // The entry window's lookup writes the 19th field that "Simpan" left pending.
+    w->activateWindow();
+    lookUp(kNumber);
+    expectWhole("data", "Jns_Pembayaran");
+
+    // Found again by the bag window's search, it shows whole, and "Simpan"
+    // without "Edit" stores it once more as it stands.
+    click(bag->Command1);
+    keys(bag->txtNo, kNumber);
+    enter(bag->txtNo);
+    EXPECT_TRUE(bag->txtNo_Kantung->text() == typed) << bag->txtNo_Kantung->text().size();
+    click(bag->Command2);
+    w->activateWindow();
+    lookUp(kNumber);
+    EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+    expectWhole("pp8", "No_Kantung");
+    expectWhole("data", "Jns_Pembayaran");
 }
 
 TEST_F(Save, BagRowLeftByTheCursorIsStillTheOneCompleted) {
