@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <utility>
 #include <QVBoxLayout>
 
 #include "platform/locale/locale.h"
@@ -173,8 +175,31 @@ protected:
         arriving_(false);
     }
 
+    // A press where no line is (below the last one) chooses nothing: the
+    // view would take the mark off the current row. The focus still comes.
+    void mousePressEvent(QMouseEvent* e) override {
+        offLines_ = !indexAt(e->position().toPoint()).isValid();
+        if (offLines_) {
+            e->accept();
+            return;
+        }
+        QTableView::mousePressEvent(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (offLines_ && (e->buttons() & Qt::LeftButton)) return;
+        QTableView::mouseMoveEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (std::exchange(offLines_, false)) {
+            e->accept();
+            return;
+        }
+        QTableView::mouseReleaseEvent(e);
+    }
+
 private:
     std::function<void(bool)> arriving_;
+    bool offLines_ = false;
 };
 }  // namespace
 

@@ -457,6 +457,35 @@ TEST_F(BagWindow, TabLeadsFromTheGridThroughTheShownControls) {
                               "txtNo_Kantung"}));
 }
 
+// A click below the last line of the grid chooses no row: the marked line
+// and the current row stay as they were.
+TEST_F(BagWindow, AClickBelowTheLastLineChangesNothing) {
+    db.addBag("1111111", "5");
+    db.addBag("2222222", "6");
+    ASSERT_TRUE(open());
+    clickRow(1);
+    QTableView* v = w->DataGrid1->view();
+    const QRect last = v->visualRect(v->model()->index(1, 0));
+    const QPoint below(last.center().x(), last.bottom() + last.height() * 2);
+    ASSERT_LT(below.y(), v->viewport()->height());
+    ASSERT_FALSE(v->indexAt(below).isValid());
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice ? "double click" : "click");
+        if (twice)
+            QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, below);
+        else
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, below);
+        pump();
+        EXPECT_EQ(row(), 1u);
+        EXPECT_EQ(w->txtNo_Kantung->text(), "6");
+        const QModelIndexList marked = v->selectionModel()->selectedRows();
+        ASSERT_EQ(marked.size(), 1);
+        EXPECT_EQ(marked[0].row(), 1);
+        EXPECT_EQ(v->currentIndex().row(), 1);
+    }
+    EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+}
+
 class Closing : public BagWindow, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(Closing, UnloadsAndTheNextShowLoadsAnew) {
