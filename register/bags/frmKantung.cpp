@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "platform/forms/build.h"
@@ -80,6 +81,8 @@ frmKantung::frmKantung(forms::AppContext& app, QWidget* owner) : forms::Form(app
 
     forms::PlaceTw(txtNo_Kantung, kBoxLeft, kLine1Top, kBoxWidth, kBoxHeight);
     txtNo_Kantung->setEnabled(false);
+    // A bag number of any length is shown and stored whole.
+    txtNo_Kantung->setMaxLength(std::numeric_limits<int>::max());
 
     forms::PlaceTw(DataGrid1, kLabelLeft, kGridTop, kGridWidth, kGridHeight);
     DataGrid1->setCaption("Tabel No Kantung");
@@ -196,3 +199,5 @@ void frmKantung::Command2_Click() {
 }
 
 void frmKantung::Command4_Click() { Unload(); }
+
+void frmKantung::dropUnstoredBagNumber() { txtNo_Kantung->dropText(); }

@@ -269,10 +269,14 @@ void frmData::cmdSimpan_Click() {
         }))
         return;
 
-    // The shipment is stored: this entry is over, whatever follows.
+    // The shipment is stored: this entry is over, whatever follows, and the
+    // boxes are locked on what the file holds, so that no correction typed
+    // now could be taken for stored.
     newEntry_ = false;
     bagDue_ = number;
     attempt([this] { rememberShipment(); });
+    kolom_mati();
+    DataGrid1->Refresh();
     completeSave();
 }
 
@@ -294,14 +298,14 @@ void frmData::completeSave() {
         forms::ReportError(dataaccess::Error("The shipment " + number.toStdString() +
                                        " is stored, but its bag row is not: " + e.what() +
                                        " \"Simpan\" stores the bag row once this is mended."));
+        cmdSimpan->setEnabled(true);
         return;
     }
     bagDue_.reset();
     bagBegun_ = false;
     bagPlace_.reset();
 
-    kolom_mati();
-    DataGrid1->Refresh();
+    cmdSimpan->setEnabled(false);
     cmdRubah->setEnabled(true);
 
     frmKantung* bagWindow = app().forms().ShowOwnedBy<frmKantung>(this);
@@ -326,15 +330,19 @@ void frmData::endNewEntry() {
 }
 
 void frmData::dropBagRow(std::size_t place, const QString& number) {
+    // A bag number typed in the bag window and not stored goes first: no
+    // move of this clean-up may write it into the row the cursor leaves.
+    if (frmKantung* bagWindow = app().forms().Loaded<frmKantung>()) bagWindow->dropUnstoredBagNumber();
     dataaccess::Recordset& bags = rscmdPp8();
-    if (bags.pending() == dataaccess::Recordset::Pending::NewRow && bags.position() == place) {
+    const std::optional<std::size_t> was = bags.position();
+    if (bags.pending() == dataaccess::Recordset::Pending::NewRow && was == place) {
         bags.CancelNew();
+        bags.MoveFirst();
         return;
     }
     // The bag window moved the cursor off the row, which wrote it: it is
     // deleted from the file, and the cursor goes back where it stood.
     if (place >= bags.rowCount() || bags.valueAt(place, 0) != textOf(number)) return;
-    const std::optional<std::size_t> was = bags.position();
     bags.MoveTo(place);
     bags.Delete();
     if (was && *was != place)

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <memory>
 #include <optional>
+#include <fstream>
+#include <string>
 
 #include "register/bags/frmKantung.h"
 #include "register/connections_service.h"
@@ -493,6 +495,69 @@ TEST_F(BagWindow, TabLeadsFromTheGridThroughTheShownControls) {
     click(w->Command3);
     EXPECT_EQ(tabs(7), (Names{"DataGrid1", "txtNo", "Command1", "Command2", "Command3", "Command4",
                               "txtNo_Kantung"}));
+}
+
+// A click below the last line of the grid chooses no row: the marked line
+// and the current row stay as they were.
+TEST_F(BagWindow, AClickBelowTheLastLineChangesNothing) {
+    db.addBag("1111111", "5");
+    db.addBag("2222222", "6");
+    ASSERT_TRUE(open());
+    clickRow(1);
+    QTableView* v = w->DataGrid1->view();
+    const QRect last = v->visualRect(v->model()->index(1, 0));
+    const QPoint below(last.center().x(), last.bottom() + last.height() * 2);
+    ASSERT_LT(below.y(), v->viewport()->height());
+    ASSERT_FALSE(v->indexAt(below).isValid());
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice ? "double click" : "click");
+        if (twice)
+            QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, below);
+        else
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, below);
+        pump();
+        EXPECT_EQ(row(), 1u);
+        EXPECT_EQ(w->txtNo_Kantung->text(), "6");
+        const QModelIndexList marked = v->selectionModel()->selectedRows();
+        ASSERT_EQ(marked.size(), 1);
+        EXPECT_EQ(marked[0].row(), 1);
+        EXPECT_EQ(v->currentIndex().row(), 1);
+    }
+    EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+}
+
+// Rows the grid cannot read (another program damaged the file where they
+// lie) are told once, with the failure's own text, not once per cell; their
+// cells stay empty.
+TEST_F(BagWindow, RowsTheGridCannotReadAreToldOnce) {
+    std::string rows;
+    for (int i = 0; i < 300; ++i) rows += std::string(i ? "," : "") + "('" + std::to_string(2000000 + i) + "','" + std::to_string(i) + "')";
+    db.exec("INSERT INTO pp8 VALUES" + rows);
+    ASSERT_TRUE(open());
+    // The last lines lie on a page never read so far: it is overwritten.
+    db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    const long page = std::stol(
+        db.query("SELECT pageno FROM dbstat WHERE name='pp8' AND pagetype='leaf' ORDER BY path DESC LIMIT 1").at(0).at(0));
+    const long pageSize = std::stol(db.query("PRAGMA page_size").at(0).at(0));
+    {
+        std::fstream file(db.path(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp((page - 1) * pageSize);
+        file.write(std::string(static_cast<std::size_t>(pageSize), '\xff').data(), pageSize);
+    }
+
+    QTableView* v = w->DataGrid1->view();
+    v->scrollToBottom();
+    pump(50);
+    ASSERT_EQ(boxes.count(), 1u) << boxes.prompts();
+    EXPECT_EQ(boxes.last().icon(), forms::vbCritical);
+    EXPECT_NE(boxes.last().prompt.indexOf("damaged"), -1) << boxes.prompts();
+    EXPECT_TRUE(v->model()->index(299, 0).data().toString().isEmpty());
+    EXPECT_TRUE(v->model()->index(299, 1).data().toString().isEmpty());
+    // Painted again, the same rows are not told again.
+    v->viewport()->repaint();
+    pump();
+    EXPECT_EQ(boxes.count(), 1u) << boxes.prompts();
+    EXPECT_EQ(v->model()->index(0, 1).data().toString(), "0");
 }
 
 class Closing : public BagWindow, public ::testing::WithParamInterface<bool> {};
