@@ -121,15 +121,17 @@ DeAntarPos::DeAntarPos(const std::string& databaseFolder)
     cmdData_.name = "cmdData";
     cmdData_.commandText = kCmdDataText;
     db_.setTimeouts({connection1_.connectionTimeout * 1000, connection1_.commandTimeout * 1000});
+    db_.onLetGo([this] {
+        rs_.detach();
+        return std::string();
+    });
 }
 
 ReportRecordset& DeAntarPos::rscmdData() {
     // Rows of a file no longer at the database location would be a day that
-    // is not the counter's: the one there now is opened.
-    if (db_.isOpen() && db_.fileHasMoved()) {
-        rs_.detach();
-        db_.close();
-    }
+    // is not the counter's: every connection lets go of it, and the next
+    // "Cetak" opens the one there now.
+    db_.followFile();
     if (!db_.isOpen()) open();
     return rs_;
 }

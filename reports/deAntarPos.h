@@ -3,7 +3,8 @@
 //
 // Its own read-only SQLite handle on master.mdb, opened on first use and kept
 // for the run (a failed opening is tried again at the next use, and a file
-// removed or replaced meanwhile is let go for the one there now). Nothing is
+// removed or replaced meanwhile is let go, with the editing connections, for
+// the one there now). Nothing is
 // ever written through it. Each filter reads the rows afresh, so a report
 // always lists the shipments stored at the moment it is asked for.
 #pragma once

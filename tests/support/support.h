@@ -70,6 +70,9 @@ private:
     QTemporaryDir dir_;
 };
 
+// Rows of a query on any SQLite file, as TempDb::query gives them.
+std::vector<std::vector<std::string>> queryFile(const std::string& path, const std::string& sql);
+
 // Runs the scenario as an ordinary user when run as the administrator (for
 // whom file permissions do not hold); gives what the scenario returns.
 std::string runAsClerk(const std::string& folder, const std::function<std::string()>& scenario);
