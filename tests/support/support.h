@@ -65,6 +65,9 @@ public:
                      const std::vector<std::pair<int, std::string>>& fields = {}) const;
     void addBag(const std::string& number, const std::string& bag) const;  // bag "" = no value
     std::size_t count(const std::string& table) const;
+    // Every row of a table as the file holds it: the rowid, then each
+    // field's type and bytes.
+    std::vector<std::vector<std::string>> snapshot(const std::string& table) const;
 
 private:
     QTemporaryDir dir_;
@@ -73,13 +76,23 @@ private:
 // Rows of a query on any SQLite file, as TempDb::query gives them.
 std::vector<std::vector<std::string>> queryFile(const std::string& path, const std::string& sql);
 
+// What another program, through a connection of its own, does to the row
+// of a shipment behind the clerk's back: deletes it, puts shipment 1034777
+// in its place under the same rowid, renames it, or changes one field.
+struct RowChange {
+    const char* name;
+    std::function<void()> make;
+};
+std::vector<RowChange> rowChanges(const TempDb& db, const std::string& table, const std::string& number,
+                                  const std::string& field, const std::string& value);
+
 // Runs the scenario as an ordinary user when run as the administrator (for
 // whom file permissions do not hold); gives what the scenario returns.
 std::string runAsClerk(const std::string& folder, const std::function<std::string()>& scenario);
 
-// Runs look on the next real (not recorded) message box once it is open,
-// then closes it with its first button. From now on the boxes of the run are
-// real ones.
+// Runs look on each real (not recorded) message box once it is open, then
+// closes it with its first button where look left it open (look may press
+// a button itself). From now on the boxes of the run are real ones.
 class RealBoxes {
 public:
     RealBoxes();
