@@ -140,14 +140,20 @@ DeAntarPos::DeAntarPos(const std::string& databaseFolder)
     cmdData_.name = "cmdData";
     cmdData_.commandText = kCmdDataText;
     db_.setTimeouts({connection1_.connectionTimeout * 1000, connection1_.commandTimeout * 1000});
+    db_.onLetGo([this] {
+        rs_.detach();
+        return std::string();
+    });
 }
 
 ReportRecordset& DeAntarPos::rscmdData() {
     // Rows of a file no longer at the database location would be a day that
-    // is not the counter's: the one there now is opened. A file read as it
-    // stood (nothing could be written beside it) is opened again too: it may
-    // have become writable and hold shipments saved since.
-    if (db_.isOpen() && (readAsItStood(db_) || db_.fileHasMoved())) {
+    // is not the counter's: every connection lets go of it, and the next
+    // "Cetak" opens the one there now. A file read as it stood (nothing
+    // could be written beside it) is opened again too: it may have become
+    // writable and hold shipments saved since.
+    db_.followFile();
+    if (db_.isOpen() && readAsItStood(db_)) {
         rs_.detach();
         db_.close();
     }

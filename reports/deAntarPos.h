@@ -2,9 +2,10 @@
 // of pp8 as children, narrowed by a filter, for the two printed reports.
 //
 // Its own read-only SQLite handle on master.mdb, opened on first use and kept
-// for the run (a failed opening or read is tried again at the next use, and a
-// file removed or replaced meanwhile, or read as it stood because nothing could
-// be written beside it, is let go for the one there now). Nothing is
+// for the run (a failed opening or read is tried again at the next use; a
+// file removed or replaced meanwhile is let go, with the editing connections,
+// for the one there now; one read as it stood because nothing could be
+// written beside it is opened again). Nothing is
 // ever written through it. Each filter reads the rows afresh, so a report
 // always lists the shipments stored at the moment it is asked for.
 #pragma once

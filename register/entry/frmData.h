@@ -177,6 +177,9 @@ private:
     // a shipment that was not stored is removed.
     void endNewEntry();
     void dropBagRow(std::size_t place, const QString& number);
+    // Writes the due bag row with the bag number 0, beginning it again where
+    // the row begun is gone (the file let go meanwhile); gives its place.
+    std::size_t writeDueBagRow();
     // The stored shipment's bag row: begun where it is not, given the bag
     // number 0 and written; then the hand-over to the bag window.
     void completeSave();
@@ -194,7 +197,12 @@ private:
     // which must still complete it.
     std::optional<std::size_t> bagPlace_;
     QString bagNumber_;
-    // The number of a shipment stored by the save whose bag row is not yet
-    // written: the next "&Simpan" writes it.
-    std::optional<QString> bagDue_;
+    // A shipment stored by the save whose bag row is not yet written, and the
+    // place of the row begun for it: it stays due, whatever the clerk does
+    // meanwhile, until "&Simpan" writes it.
+    struct DueBag {
+        QString number;
+        std::optional<std::size_t> place;
+    };
+    std::optional<DueBag> bagDue_;
 };

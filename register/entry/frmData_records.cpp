@@ -35,6 +35,13 @@ bool findNumber(dataaccess::Recordset& rs, const QString& number) {
 
 dataaccess::Value textOf(const QString& s) { return dataaccess::text(s.toStdString()); }
 
+// Whether the bag row begun for the number still stands at this place: still
+// pending there, or written with that number.
+bool begunRowAt(dataaccess::Recordset& bags, std::size_t place, const QString& number) {
+    if (bags.pending() == dataaccess::Recordset::Pending::NewRow && bags.position() == place) return true;
+    return place < bags.rowCount() && bags.valueAt(place, 0) == textOf(number);
+}
+
 }  // namespace
 
 // ---- lookup, change mode, delete
@@ -238,6 +245,11 @@ void frmData::cmdSimpan_Click() {
     dataaccess::Recordset* shipments = nullptr;
     bool taken = false;
     if (!attempt([&] {
+            // Both rows or neither: a connection that cannot write refuses
+            // the save before anything is written.
+            store::Connections& c = app().get<store::Connections>();
+            c.deMasterData.checkWritable();
+            c.dePp8.checkWritable();
             shipments = &rscmdData();
             // The file, not the rows read at opening: another program may
             // have stored the number since.
@@ -269,49 +281,59 @@ void frmData::cmdSimpan_Click() {
         }))
         return;
 
-    // The shipment is stored: this entry is over, whatever follows, and the
-    // boxes are locked on what the file holds, so that no correction typed
-    // now could be taken for stored.
+    // The shipment is stored: this entry is over, whatever follows, its bag
+    // row is due until written, and the boxes are locked on what the file
+    // holds, so that no correction typed now could be taken for stored.
     newEntry_ = false;
-    bagDue_ = number;
+    bagDue_ = DueBag{number, bagBegun_ ? bagPlace_ : std::nullopt};
+    bagBegun_ = false;
+    bagPlace_.reset();
     attempt([this] { rememberShipment(); });
     kolom_mati();
     DataGrid1->Refresh();
     completeSave();
 }
 
+std::size_t frmData::writeDueBagRow() {
+    const QString number = bagDue_->number;
+    dataaccess::Recordset& bags = rscmdPp8();
+    const std::optional<std::size_t> place = bagDue_->place;
+    if (!place || !begunRowAt(bags, *place, number)) {
+        bags.AddNew();
+        bagDue_->place = bags.position();
+    } else if (bags.position() != place) {
+        bags.MoveTo(*place);  // the bag window moved off it meanwhile
+    }
+    // The bag row carries the number the shipment was stored under.
+    txtNo->setText(number);
+    bags.SetField(1, dataaccess::Value{std::int64_t{0}});
+    bags.Update();
+    return *bags.position();
+}
+
 void frmData::completeSave() {
-    const QString number = *bagDue_;
+    std::size_t place = 0;
     try {
-        dataaccess::Recordset& bags = rscmdPp8();
-        if (!bagBegun_) {
-            bagPlace_ = beginBagRow();
-            bagBegun_ = true;
-        } else if (bagPlace_ && *bagPlace_ < bags.rowCount() && bags.position() != bagPlace_) {
-            bags.MoveTo(*bagPlace_);  // the bag window moved off it meanwhile
-        }
-        // The bag row carries the number the shipment was stored under.
-        txtNo->setText(number);
-        bags.SetField(1, dataaccess::Value{std::int64_t{0}});
-        bags.Update();
+        place = writeDueBagRow();
     } catch (const std::exception& e) {
-        forms::ReportError(dataaccess::Error("The shipment " + number.toStdString() +
-                                       " is stored, but its bag row is not: " + e.what() +
-                                       " \"Simpan\" stores the bag row once this is mended."));
+        forms::ReportError(dataaccess::Error("The shipment " + bagDue_->number.toStdString() +
+                                             " is stored, but its bag row is not: " + e.what() +
+                                             " The bag row stays due: \"Simpan\" stores it once this is mended."));
         cmdSimpan->setEnabled(true);
         return;
     }
     bagDue_.reset();
-    bagBegun_ = false;
-    bagPlace_.reset();
 
-    cmdSimpan->setEnabled(false);
-    cmdRubah->setEnabled(true);
+    // A new entry begun meanwhile keeps its buttons.
+    if (!newEntry_) {
+        cmdSimpan->setEnabled(false);
+        cmdRubah->setEnabled(true);
+    }
 
     frmKantung* bagWindow = app().forms().ShowOwnedBy<frmKantung>(this);
     if (!bagWindow) return;  // its failure is reported already
     // After the bag window's Load, which moves to the first row.
-    if (!attempt([this] { rscmdPp8().MoveLast(); })) return;
+    if (!attempt([&] { rscmdPp8().MoveTo(place); })) return;
     bagWindow->txtNo->setEnabled(true);
     bagWindow->txtNo->setText(QString());
 }
@@ -324,8 +346,7 @@ void frmData::endNewEntry() {
     newEntry_ = false;
     bagBegun_ = false;
     bagPlace_.reset();
-    // A stored shipment keeps a bag row whose write failed: it stays pending.
-    bagDue_.reset();
+    // A stored shipment's bag row that is due stays due.
     if (unsaved && place) attempt([&] { dropBagRow(*place, bagNumber_); });
 }
 
@@ -342,7 +363,7 @@ void frmData::dropBagRow(std::size_t place, const QString& number) {
     }
     // The bag window moved the cursor off the row, which wrote it: it is
     // deleted from the file, and the cursor goes back where it stood.
-    if (place >= bags.rowCount() || bags.valueAt(place, 0) != textOf(number)) return;
+    if (!begunRowAt(bags, place, number)) return;
     bags.MoveTo(place);
     bags.Delete();
     if (was && *was != place)

@@ -23,6 +23,11 @@ dataaccess::Recordset& DataEnvironment::recordset() {
     return *rs_;
 }
 
+void DataEnvironment::checkWritable() {
+    recordset();
+    rs_->checkWritable();
+}
+
 void DataEnvironment::setTimeouts(Timeouts t) {
     timeouts_ = t;
     if (rs_) rs_->setTimeouts(t);

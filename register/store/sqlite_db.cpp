@@ -1,7 +1,9 @@
 #include "register/store/sqlite_db.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -53,6 +55,14 @@ bool journalHoldsRows(const std::string& path) {
     return !ec && size > 0;
 }
 
+// Every handle of this program open on a file. SQLite shares the locks of
+// one file among all the handles of a process, and the last one to close
+// acts on the journal: so all of them follow the file together.
+std::vector<Db*>& openHandles() {
+    static std::vector<Db*> handles;
+    return handles;
+}
+
 }  // namespace
 
 // ---- handle
@@ -63,9 +73,39 @@ Db::Db(std::string path, Access access, std::string openWhat)
 void Db::close() noexcept {
     if (!db_) return;
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    const bool moved = fileHasMoved();
+    if (moved) releaseMovedFile();
     // Statements still held by their owners keep it until they are finalized.
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    auto& handles = openHandles();
+    handles.erase(std::remove(handles.begin(), handles.end(), this), handles.end());
+    if (!moved || std::any_of(handles.begin(), handles.end(), [&](Db* h) { return h->path_ == path_; })) return;
+    // The last handle on the old file is gone: a journal of the old file
+    // still beside the path is discarded with it, so that the file put there
+    // never reads it.
+    struct stat st {};
+    const std::string wal = path_ + "-wal";
+    if (journal_.ino != 0 && ::stat(wal.c_str(), &st) == 0 && FileId{st.st_dev, st.st_ino} == journal_) {
+        ::unlink(wal.c_str());
+        ::unlink((path_ + "-shm").c_str());
+    }
+    journal_ = {};
+}
+
+// SQLite closes a moved file without putting its journal into it and leaves
+// the journal at the path, where the file put there would read it: the
+// journal goes into the old file now, through this handle, and the close
+// leaves the files at the path alone.
+void Db::releaseMovedFile() noexcept {
+    if (!readOnly()) sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    int keep = 1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+}
+
+void Db::noteJournal() {
+    struct stat st {};
+    if (db_ && ::stat((path_ + "-wal").c_str(), &st) == 0) journal_ = {st.st_dev, st.st_ino};
 }
 
 bool Db::readOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
@@ -103,6 +143,13 @@ int Db::openHandle(bool asItStands) {
 }
 
 void Db::open(const std::vector<std::string>& tables) {
+    // Nothing opens the path while another handle still holds a file taken
+    // away from it.
+    for (Db* h : openHandles())
+        if (h->path_ == path_) {
+            h->followFile();
+            break;
+        }
     std::error_code ec;
     const fs::path file(path_);
     const fs::path folder = file.parent_path();
@@ -137,6 +184,8 @@ void Db::open(const std::vector<std::string>& tables) {
     }
     waitingMs_ = timeouts_.commandMs;
     sqlite3_busy_timeout(db_, waitingMs_);
+    openHandles().push_back(this);
+    noteJournal();
 }
 
 // ---- statements
@@ -184,11 +233,33 @@ bool Db::fileHasMoved() const {
     return moved != 0;
 }
 
-std::string Db::movedCause() const {
+void Db::followFile() {
+    if (!fileHasMoved()) return;
     std::error_code ec;
-    if (fs::exists(path_, ec))
-        return "another file was put in its place while the program ran, so nothing was written";
-    return "the file was removed while the program ran, so nothing was written";
+    std::string how = "was removed or renamed while the program ran";
+    if (fs::is_directory(path_, ec))
+        how = "was replaced while the program ran: a folder was put in its place";
+    else if (fs::exists(path_, ec))
+        how = "was replaced while the program ran: another file was put in its place";
+
+    std::vector<Db*> run;
+    for (Db* h : openHandles())
+        if (h->path_ == path_) run.push_back(h);
+    std::string unwritten;
+    for (Db* h : run) {
+        if (!h->letGo_) continue;
+        std::string lost;
+        try {
+            lost = h->letGo_();
+        } catch (...) {
+            // the handle is let go all the same
+        }
+        if (!lost.empty()) unwritten += (unwritten.empty() ? "" : "; ") + lost;
+    }
+    for (Db* h : run) h->close();
+    throw dataaccess::Error("The database file " + path_ + " " + how +
+                            ". The program let go of the old file; the next action opens the file found there." +
+                            (unwritten.empty() ? "" : " Not written: " + unwritten + "."));
 }
 
 // ---- failure texts

@@ -7,9 +7,12 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/types.h>
 
 #include "platform/data/value.h"
 #include "register/store/store.h"
@@ -84,8 +87,24 @@ public:
 
     // Whether the file at the path is still the one this handle opened.
     bool fileHasMoved() const;
-    // Why a write to a moved file was refused.
-    std::string movedCause() const;
+
+    // The run follows one file at a time: every handle of this program on
+    // the path works on the same file. When the file there is no longer the
+    // one they opened (removed, renamed, another file or a folder put in its
+    // place), all of them let go of the old file together, before anything
+    // opens the path again: each owner is told first (onLetGo), the old
+    // file's journal goes into the old file through a handle still open on
+    // it, or is discarded with it, and never into the file now there. Then
+    // throws dataaccess::Error saying so, with what the owners could not
+    // write.
+    void followFile();
+    // Called when the handle lets go of its file that way: the owner drops
+    // what it holds of the old file (statements, rows) and names what of it
+    // was not written ("" for nothing).
+    void onLetGo(std::function<std::string()> letGo) { letGo_ = std::move(letGo); }
+    // Notes which journal beside the file belongs to it (after the journal
+    // mode is set).
+    void noteJournal();
 
     // what, ": ", the cause of rc, ".".
     [[noreturn]] void fail(const std::string& what, int rc);
@@ -96,7 +115,13 @@ public:
     std::string readOnlyCause() const;
 
 private:
+    struct FileId {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        bool operator==(const FileId&) const = default;
+    };
     int openHandle(bool asItStands);
+    void releaseMovedFile() noexcept;
     std::string path_;
     Access access_;
     std::string openWhat_;
@@ -104,6 +129,8 @@ private:
     int waitingMs_ = 0;  // the busy time-out in force
     int lastFailure_ = 0;
     sqlite3* db_ = nullptr;
+    std::function<std::string()> letGo_;
+    FileId journal_;  // the -wal beside the file when it was opened
 };
 
 // A write transaction: BEGIN IMMEDIATE at construction, rolled back at

@@ -53,6 +53,7 @@ SqliteRecordset::SqliteRecordset(std::string table, std::vector<std::string> fie
                                  Timeouts timeouts)
     : file_(std::make_unique<TableFile>(std::move(table), std::move(fields), std::move(path))) {
     file_->setTimeouts(timeouts);
+    file_->onLetGo([this] { return letGo(); });
 }
 
 SqliteRecordset::~SqliteRecordset() = default;
@@ -66,11 +67,13 @@ void SqliteRecordset::readSnapshot() {
     dropPending();
     place_ = 0;
     at_ = At::End;
-    if (!rowids_.empty()) goTo(0);
+    // No row of a file put in place of another is the one the windows stood on.
+    if (!rowids_.empty() && !letGoOf_) goTo(0);
 }
 
 void SqliteRecordset::open() {
     file_->ensureOpen();
+    file_->followFile();
     if (snapshot_) return;
     try {
         readSnapshot();
@@ -79,14 +82,52 @@ void SqliteRecordset::open() {
         throw;
     }
     snapshot_ = true;
+    letGoOf_ = false;
     notifyRowsChanged();
     notifyCurrentChanged();
 }
 
+void SqliteRecordset::checkWritable() {
+    open();
+    file_->ensureWritable("Cannot write into " + file_->tableWhat());
+}
+
+std::string SqliteRecordset::letGo() {
+    std::string lost;
+    try {
+        // A text typed into a bound box belongs to the change lost.
+        if (at_ == At::Row) notifyCommitBoundText();
+        lost = pendingText();
+    } catch (const dataaccess::Error&) {
+        lost = pendingText();
+    }
+    rowids_.clear();
+    sorted_ = true;
+    dropPending();
+    at_ = At::End;
+    place_ = 0;
+    snapshot_ = false;
+    letGoOf_ = true;
+    notifyRowsChanged();
+    notifyCurrentChanged();
+    return lost;
+}
+
+std::string SqliteRecordset::pendingText() const {
+    if (pending_ == Pending::None || (pending_ == Pending::Edit && dirty_ == 0)) return {};
+    // A new row is named by the fields it has values for.
+    FieldMask named = dirty_;
+    if (pending_ == Pending::NewRow)
+        for (int i = 0; i < fieldCount(); ++i)
+            if (!dataaccess::isNull(pendingValues_[static_cast<std::size_t>(i)])) named |= FieldMask{1} << i;
+    const std::string fields = changes(named, pendingValues_);
+    return std::string(pending_ == Pending::NewRow ? "the new row " : "the change to the row ") + field(0) + " " +
+           shown(pendingValues_.at(0)) + " of table " + file_->table() + " (" + fields + ")";
+}
+
 void SqliteRecordset::closeForExit() {
     const Pending was = pending_;
-    const Row values = pendingValues_;
-    const FieldMask changed = dirty_;
+    const std::string change = pendingText();
     std::string failure;
     if (was == Pending::Edit) {
         try {
@@ -99,10 +140,7 @@ void SqliteRecordset::closeForExit() {
     dropPending();
     file_->close();
     if (failure.empty()) return;
-
-    throw dataaccess::Error("The program ended without writing the change to the row " + field(0) + " " +
-                      shown(values.at(0)) + " of table " + file_->table() + " (" + changes(changed, values) +
-                      "). " + failure);
+    throw dataaccess::Error("The program ended without writing " + change + ". " + failure);
 }
 
 std::string SqliteRecordset::changes(FieldMask changed, const Row& values) const {

@@ -33,6 +33,9 @@ public:
     // naming the change that was not written.
     void closeForExit();
     void setTimeouts(Timeouts t) { file_->setTimeouts(t); }
+    // Throws dataaccess::Error when a write would be refused now: the file
+    // read-only, or no longer at the database location.
+    void checkWritable();
 
     void MoveFirst() override;
     void MoveLast() override;
@@ -69,6 +72,12 @@ private:
     void atEnd();
     void dropPending();
 
+    // The file was let go: the rowids, position and pending change of the
+    // old file are dropped; gives the change that was not written.
+    std::string letGo();
+    // The pending change as a message names it ("" for none).
+    std::string pendingText() const;
+
     void writePending(bool askBoundBoxes = true);
     // The row no longer holds what was read: the change is dropped, bound
     // controls show the row as read again, and the caller is told.
@@ -84,6 +93,9 @@ private:
     // the recordset's own state, below, only by its operations.
     std::unique_ptr<TableFile> file_;
     bool snapshot_ = false;  // rowids read: later openings only reconnect
+    // The rowids are those of a file let go: the next opening reads the
+    // file there and stands on none of its rows.
+    bool letGoOf_ = false;
 
     std::vector<std::int64_t> rowids_;
     bool sorted_ = true;  // rowids_ ascending, so a place is found by halving

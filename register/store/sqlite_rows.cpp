@@ -15,7 +15,14 @@ std::string lower(std::string s) {
 TableFile::TableFile(std::string table, std::vector<std::string> fields, std::string path)
     : table_(std::move(table)),
       fields_(std::move(fields)),
-      db_(path, sqlite::Db::Access::ReadWrite, "Cannot open the shipment database " + path) {}
+      db_(path, sqlite::Db::Access::ReadWrite, "Cannot open the shipment database " + path) {
+    db_.onLetGo([this] {
+        std::string lost = onLetGo_ ? onLetGo_() : std::string();
+        dropStatements();
+        forgetAll();
+        return lost;
+    });
+}
 
 void TableFile::dropStatements() noexcept {
     selectRow_ = {};
@@ -46,6 +53,7 @@ void TableFile::open() {
         const dataaccess::Value mode = db_.scalar("PRAGMA journal_mode", openWhat());
         const auto* text = std::get_if<std::string>(&mode);
         if ((!text || lower(*text) != "wal") && !db_.readOnly()) db_.exec("PRAGMA journal_mode=WAL", openWhat());
+        db_.noteJournal();
 
         std::string cols, marks;
         for (std::size_t i = 0; i < fields_.size(); ++i) {

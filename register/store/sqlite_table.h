@@ -34,6 +34,13 @@ public:
     void open();
     // A handle dropped since (a failure, a moved file) is opened again.
     void ensureOpen();
+    // The file is still the one at the database location; else every
+    // connection lets go of it (sqlite::Db::followFile) and this throws.
+    void followFile() { db_.followFile(); }
+    // Called when the file is let go: names what was not written.
+    void onLetGo(std::function<std::string()> letGo) { onLetGo_ = std::move(letGo); }
+    // The handle can write, and its file is still at the database location.
+    void ensureWritable(const std::string& what);
     void close() noexcept;
     void setTimeouts(Timeouts t) { db_.setTimeouts(t); }
     const Timeouts& timeouts() const { return db_.timeouts(); }
@@ -87,8 +94,6 @@ private:
     void commitAndRemember(sqlite::Transaction& t, std::int64_t rowid);
     void forgetAll();
     void dropStatements() noexcept;
-    // The handle can write, and its file is still at the database location.
-    void ensureWritable(const std::string& what);
     sqlite3_stmt* updateStatement(FieldMask mask);
     void bindValue(sqlite3_stmt* st, int index, int field, const dataaccess::Value& v, const std::string& what) const;
 
@@ -101,6 +106,7 @@ private:
     int findField_ = -1;
     std::map<FieldMask, sqlite::Statement> updates_;
     std::array<CacheSlot, kCacheSlots> cache_;
+    std::function<std::string()> onLetGo_;
 };
 
 }  // namespace store

@@ -6,18 +6,13 @@ namespace store {
 
 void TableFile::ensureWritable(const std::string& what) {
     ensureOpen();
+    // No row goes into a file that is no longer at the database location,
+    // nor, by a rowid of that file, into the one there now.
+    db_.followFile();
     if (db_.readOnly() || db_.lastFailure() == SQLITE_READONLY) {
         // The file (or its journal) may have been made writable since.
         open();
         if (db_.readOnly()) throw dataaccess::Error(what + ": " + db_.readOnlyCause() + ".");
-    }
-    if (db_.fileHasMoved()) {
-        // The rows would go into a file that is no longer at the database
-        // location and would be lost with it. The next use opens what is
-        // there now.
-        const std::string cause = db_.movedCause();
-        close();
-        throw dataaccess::Error(what + ": " + cause + ".");
     }
 }
 

@@ -53,6 +53,10 @@ public:
     // The command's recordset; opens the connection on first use (throws
     // dataaccess::Error when the file cannot be opened).
     dataaccess::Recordset& recordset();
+    // Throws dataaccess::Error when a write through this connection would be
+    // refused now: the file read-only, or no longer the one at the database
+    // location (every connection then lets go of it).
+    void checkWritable();
 
     void setTimeouts(Timeouts t);
     const Timeouts& timeouts() const { return timeouts_; }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
@@ -385,4 +386,38 @@ TEST(ReportConnectionFile, DamagedFilePutRightIsReadByTheNextReport) {
     writeOver(good);
     EXPECT_EQ(failureOf([&] { de.rscmdData().Filter(onDate("Tgl_Terima", 2026, 3, 4)); }), "<none>");
     EXPECT_EQ(numbers(de.rscmdData()), std::vector<std::string>{"P000001"});
+}
+
+// The report connection finds the file replaced: the editing connections let
+// go of it with it, the clerk is told once with what was not written, nothing
+// of the old file reaches the one put in place, and the next "Cetak" lists
+// the rows of the file there.
+TEST(ReportConnectionFile, ReplacedFileIsLetGoByEveryConnectionTogether) {
+    TempDb db;
+    db.addShipment("1000001", "2026-03-04");
+    db.addBag("1000001", "5");
+    store::Connections editing(db.folder().toStdString());
+    DeAntarPos de(db.folder().toStdString());
+    const std::string day = onDate("Tgl_Terima", 2026, 3, 4);
+    de.rscmdData().Filter(day);
+    dataaccess::Recordset& bags = editing.dePp8.rscmdPp8();
+    bags.SetField(1, dataaccess::text("9"));
+
+    TempDb other;
+    other.addShipment("2000002", "2026-03-04");
+    const auto own = other.query("SELECT * FROM data");
+    std::filesystem::rename(other.path(), db.path());
+
+    const std::string failure = failureOf([&] { de.rscmdData(); });
+    EXPECT_NE(failure.find("another file was put in its place"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("No_Kantung \"9\""), std::string::npos) << failure;
+    EXPECT_EQ(bags.rowCount(), 0u);
+    EXPECT_EQ(failureOf([&] { editing.dePp8.rscmdPp8(); }), "<none>") << "told once";
+
+    de.rscmdData().Filter(day);
+    EXPECT_EQ(numbers(de.rscmdData()), std::vector<std::string>{"2000002"});
+    editing.closeAtEnd();
+    EXPECT_EQ(db.query("SELECT * FROM data"), own);
+    EXPECT_EQ(db.count("pp8"), 0u);
+    EXPECT_EQ(db.query("PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
 }

@@ -337,10 +337,11 @@ TEST_F(WriteFaults, ReadOnlyFileAndLaterWritable) {
 
 namespace {
 
-// The file taken away while the program runs: removed, or another file put
-// in its place. No write is confirmed into the old file, and the next use
-// opens the one at the location.
-TEST(MovedFile, WriteFailsNamingTheCauseAndTheNextLandsInTheFileThere) {
+// The file taken away while the program runs: removed, another file or a
+// folder put in its place. The use that finds it lets go of the old file in
+// both connections at once, names every change not written, and leaves no
+// rowid of the old file; the next use reads the file there afresh.
+TEST(MovedFile, BothConnectionsLetGoTogetherNamingWhatWasNotWritten) {
     struct Case {
         const char* name;
         std::function<void(TempDb&, const std::string& aside)> takeAway;
@@ -348,7 +349,7 @@ TEST(MovedFile, WriteFailsNamingTheCauseAndTheNextLandsInTheFileThere) {
     };
     const std::vector<Case> cases = {
         {"removed", [](TempDb& db, const std::string& aside) { fs::rename(db.path(), aside); },
-         "the file was removed while the program ran"},
+         "was removed or renamed while the program ran"},
         {"replaced",
          [](TempDb& db, const std::string& aside) {
              fs::rename(db.path(), aside);
@@ -357,28 +358,50 @@ TEST(MovedFile, WriteFailsNamingTheCauseAndTheNextLandsInTheFileThere) {
              fs::rename(other, db.path());
          },
          "another file was put in its place"},
+        {"a folder",
+         [](TempDb& db, const std::string& aside) {
+             fs::rename(db.path(), aside);
+             fs::create_directory(db.path());
+         },
+         "a folder was put in its place"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDb db;
         db.addShipment("1000001");
+        db.addBag("1000001", "7");
         const std::string aside = db.folder().toStdString() + "/kept.mdb";
-        store::DeMasterData de(db.folder().toStdString());
-        Recordset& rs = de.rscmdData();
+        store::Connections run(db.folder().toStdString());
+        Recordset& bags = run.dePp8.rscmdPp8();
+        bags.SetField(1, dataaccess::text("8"));
+        Recordset& rs = run.deMasterData.rscmdData();
         c.takeAway(db, aside);
 
         rs.AddNew();
         rs.SetField(0, dataaccess::text("1000002"));
         const std::string msg = messageOf([&] { rs.Update(); });
         EXPECT_TRUE(contains(msg, c.cause)) << msg;
+        EXPECT_EQ(contains(msg, "another file"), std::string(c.name) == "replaced") << msg;
         EXPECT_TRUE(contains(msg, db.path())) << msg;
-        EXPECT_EQ(rs.pending(), Recordset::Pending::NewRow);
-
-        // The file put back: the same save lands in it.
+        EXPECT_TRUE(contains(msg, "the new row No_Pengiriman \"1000002\" of table data")) << msg;
+        EXPECT_TRUE(contains(msg, "the change to the row No_Pengiriman \"1000001\" of table pp8 (No_Kantung \"8\")"))
+            << msg;
+        for (Recordset* r : {&rs, &bags}) {
+            EXPECT_EQ(r->pending(), Recordset::Pending::None);
+            EXPECT_EQ(r->rowCount(), 0u);
+            EXPECT_TRUE(r->Eof());
+        }
+        // Told once: the other connection's next use finds nothing more to say.
         fs::remove(db.path());
         fs::rename(aside, db.path());
+        EXPECT_EQ(messageOf([&] { run.dePp8.rscmdPp8(); }), "<no failure>");
+        EXPECT_TRUE(bags.Eof()) << "no row of a file put in place is current";
+        bags.MoveFirst();
+        EXPECT_EQ(bags.Field(1), dataaccess::Value(dataaccess::text("7")));
+        EXPECT_NO_THROW(run.deMasterData.rscmdData().AddNew());
+        rs.SetField(0, dataaccess::text("1000003"));
         EXPECT_NO_THROW(rs.Update());
-        EXPECT_EQ(db.query("SELECT No_Pengiriman FROM data"), (Rows{{"1000001"}, {"1000002"}}));
+        EXPECT_EQ(db.query("SELECT No_Pengiriman FROM data"), (Rows{{"1000001"}, {"1000003"}}));
     }
 }
 

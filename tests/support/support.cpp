@@ -110,8 +110,10 @@ void TempDb::exec(const std::string& sql) const {
     }
 }
 
-std::vector<std::vector<std::string>> TempDb::query(const std::string& sql) const {
-    Db d(path());
+std::vector<std::vector<std::string>> TempDb::query(const std::string& sql) const { return queryFile(path(), sql); }
+
+std::vector<std::vector<std::string>> queryFile(const std::string& path, const std::string& sql) {
+    Db d(path);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
         throw std::runtime_error(std::string(sqlite3_errmsg(d.db)) + " in: " + sql);

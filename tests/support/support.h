@@ -77,6 +77,9 @@ private:
     QTemporaryDir dir_;
 };
 
+// Rows of a query on any SQLite file, as TempDb::query gives them.
+std::vector<std::vector<std::string>> queryFile(const std::string& path, const std::string& sql);
+
 // What another program, through a connection of its own, does to the row
 // of a shipment behind the clerk's back: deletes it, puts shipment 1034777
 // in its place under the same rowid, renames it, or changes one field.
