@@ -41,7 +41,7 @@ bool DateWindow::showShipmentsOfDate(const char* dateField,
                                      const std::function<void(ReportRecordset&)>& show) {
     try {
         auto& rs = app().get<DeAntarPos>().rscmdData();
-        rs.Filter(store::Criterion(dateField, locale::shortDateText(dtTanggal->Value()).toStdString()));
+        rs.Filter(store::Criterion(dateField, regional::shortDateText(dtTanggal->Value()).toStdString()));
         show(rs);
         return true;
     } catch (const std::exception& e) {

@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <map>
 
 #include "platform/locale/locale.h"
+#include "register/store/sqlite_db.h"
 #include "register/store/store.h"
 
 namespace reports {
@@ -16,7 +18,7 @@ constexpr const char* kKantung = "kantung";
 int fieldPosition(const std::string& name) {
     const auto& fields = store::dataFields();
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (store::sqlite::sameName(fields[i], name)) return static_cast<int>(i);
+        if (dataaccess::sameName(fields[i], name)) return static_cast<int>(i);
     return -1;
 }
 
@@ -24,13 +26,21 @@ int fieldPosition(const std::string& name) {
 
 // ---- rscmdData
 
+struct ReportRecordset::Queries {
+    std::map<int, store::sqlite::Statement> byField;
+};
+
+ReportRecordset::ReportRecordset() : queries_(std::make_unique<Queries>()) {}
+
+ReportRecordset::~ReportRecordset() = default;
+
 void ReportRecordset::attach(store::sqlite::Db* db) {
     detach();
     db_ = db;
 }
 
 void ReportRecordset::detach() noexcept {
-    statements_.clear();
+    queries_->byField.clear();
     db_ = nullptr;
 }
 
@@ -55,9 +65,10 @@ std::string ReportRecordset::readWhat() const {
 }
 
 sqlite3_stmt* ReportRecordset::statement(int field) {
-    if (auto it = statements_.find(field); it != statements_.end()) return it->second.get();
+    auto& byField = queries_->byField;
+    if (auto it = byField.find(field); it != byField.end()) return it->second.get();
     if (!db_) throw dataaccess::Error("The report connection is not open.");
-    return statements_.emplace(field, db_->prepare(querySql(field), readWhat())).first->second.get();
+    return byField.emplace(field, db_->prepare(querySql(field), readWhat())).first->second.get();
 }
 
 void ReportRecordset::Filter(const std::string& criterion) {
@@ -68,11 +79,11 @@ void ReportRecordset::Filter(const std::string& criterion) {
                           ", which the shipments do not have.");
     std::string value = c.value;
     if (field == kTglTerima) {
-        const auto d = locale::shortDateFromText(QString::fromStdString(c.value));
+        const auto d = regional::shortDateFromText(QString::fromStdString(c.value));
         if (!d)
             throw dataaccess::Error("'" + c.value + "' is not a date in the form " +
-                              locale::shortDateFormat().toStdString() + ".");
-        value = locale::fromQDate(*d).iso();
+                              regional::shortDateFormat().toStdString() + ".");
+        value = regional::fromQDate(*d).iso();
     }
 
     sqlite3_stmt* st = statement(field);
@@ -94,14 +105,13 @@ void ReportRecordset::Filter(const std::string& criterion) {
         }
         if (rc != SQLITE_DONE) db_->fail(readWhat(), rc);
     }
-    filter_ = criterion;
     rows_ = std::move(rows);
 }
 
 dataaccess::Value ReportRecordset::value(std::size_t parent, const std::string& field) const {
     if (parent >= rows_.size()) return {};
     const ReportRow& r = rows_[parent];
-    if (store::sqlite::sameName(field, kKantung)) return r.kantung;
+    if (dataaccess::sameName(field, kKantung)) return r.kantung;
     const int pos = fieldPosition(field);
     return pos < 0 ? dataaccess::Value{} : r.fields[static_cast<std::size_t>(pos)];
 }
@@ -112,31 +122,31 @@ std::size_t ReportRecordset::childCount(std::size_t parent) const {
 
 // ---- deAntarPos
 
+// Waits for a lock as the editing connections do: the connection time-out
+// at opening, the command time-out for each query.
 DeAntarPos::DeAntarPos(const std::string& databaseFolder)
-    : db_(store::databaseFile(databaseFolder), store::sqlite::Db::Access::ReadOnly,
-          "Cannot open the shipment database " + store::databaseFile(databaseFolder) + " for the reports") {
-    connection1_.name = "Connection1";
-    connection1_.connectionString = "PROVIDER=MSDataShape;DATA PROVIDER=MICROSOFT.JET.OLEDB.4.0;Data Source=" +
-                                    store::databaseFile(databaseFolder) + ";Persist Security Info=False;";
-    cmdData_.name = "cmdData";
-    cmdData_.commandText = kCmdDataText;
-    db_.setTimeouts({connection1_.connectionTimeout * 1000, connection1_.commandTimeout * 1000});
-}
+    : db_(std::make_unique<store::sqlite::Db>(
+          store::databaseFile(databaseFolder), store::sqlite::Db::Access::ReadOnly,
+          "Cannot open the shipment database " + store::databaseFile(databaseFolder) + " for the reports")) {}
+
+DeAntarPos::~DeAntarPos() { rs_.detach(); }
+
+void DeAntarPos::setTimeouts(store::Timeouts t) { db_->setTimeouts(t); }
 
 ReportRecordset& DeAntarPos::rscmdData() {
     // Rows of a file no longer at the database location would be a day that
     // is not the counter's: the one there now is opened.
-    if (db_.isOpen() && db_.fileHasMoved()) {
+    if (db_->isOpen() && db_->fileHasMoved()) {
         rs_.detach();
-        db_.close();
+        db_->close();
     }
-    if (!db_.isOpen()) open();
+    if (!db_->isOpen()) open();
     return rs_;
 }
 
 void DeAntarPos::open() {
-    db_.open({"data", "pp8"});
-    rs_.attach(&db_);
+    db_->open({"data", "pp8"});
+    rs_.attach(db_.get());
     try {
         // The command's query for the receipt date: proves the file holds
         // the shipment tables with their fields before the connection counts
@@ -144,7 +154,7 @@ void DeAntarPos::open() {
         rs_.statement(kTglTerima);
     } catch (...) {
         rs_.detach();
-        db_.close();
+        db_->close();
         throw;
     }
 }

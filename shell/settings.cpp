@@ -12,6 +12,8 @@
 #include <mutex>
 #include <utility>
 
+namespace shell {
+
 namespace {
 
 void initSodium() {
@@ -201,3 +203,5 @@ QString Settings::hashPassword(const QString& password) {
     if (rc != 0) throw SettingsError("The password could not be hashed (out of memory).");
     return QString::fromLatin1(out);
 }
+
+}  // namespace shell

@@ -49,8 +49,6 @@ public:
     ~BoundTextBox() override;
     void bind(dataaccess::Recordset& rs, int field);
     void unbind() override;
-    // Changed since it last showed the current row.
-    bool changed() const { return changed_; }
 
     void commitBoundText(dataaccess::Recordset&) override;
     void currentChanged(dataaccess::Recordset&) override;
@@ -97,7 +95,6 @@ class DataGrid : public QWidget, public Binding {
 public:
     explicit DataGrid(QWidget* parent = nullptr);
     void setCaption(const QString& caption);
-    QString caption() const;
     void bind(dataaccess::Recordset& rs);
     void unbind() override;
     // Shows the recordset's rows anew.

@@ -40,7 +40,7 @@ private:
     void endTyping();
     void showText(const QString& text);
 
-    locale::DateTyping typing_;
+    regional::DateTyping typing_;
 };
 
 }  // namespace forms

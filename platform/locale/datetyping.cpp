@@ -1,6 +1,6 @@
 #include "platform/locale/datetyping.h"
 
-namespace locale {
+namespace regional {
 
 struct DateTyping::Reading {
     bool valid = false;
@@ -174,4 +174,4 @@ std::optional<QDate> DateTyping::date() const {
 
 bool DateTyping::finished() const { return date().has_value() && !read(text_).open; }
 
-}  // namespace locale
+}  // namespace regional

@@ -9,7 +9,7 @@
 
 #include "platform/locale/locale.h"
 
-namespace locale {
+namespace regional {
 
 // What a clerk types into a date picker: the parts of the form in their
 // order with the form's separators between them; a day or month of one or
@@ -52,4 +52,4 @@ private:
     std::vector<qsizetype> before_;  // the text's length before each character accepted
 };
 
-}  // namespace locale
+}  // namespace regional

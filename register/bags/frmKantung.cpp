@@ -40,10 +40,6 @@ constexpr int kShipmentBagField = 18;  // Jns_Pembayaran in data
 
 store::Connections& connections(forms::AppContext& app) { return app.get<store::Connections>(); }
 
-std::string numberCriterion(const QString& number) {
-    return store::Criterion("No_Pengiriman", number.toStdString());
-}
-
 // A label of the window's two lines: sized to its caption and centred on the
 // height of the box beside it.
 QLabel* lineLabel(QWidget* window, const char* name, const QString& caption, int boxTop) {
@@ -144,7 +140,7 @@ void frmKantung::txtNo_KeyPress(int keyAscii) {
     try {
         dataaccess::Recordset& rs = connections(app()).dePp8.rscmdPp8();
         rs.MoveFirst();
-        rs.Find(numberCriterion(number));
+        rs.Find(store::numberCriterion(number.toStdString()));
         if (rs.Eof()) {
             forms::MsgBox("Data tidak ada.", forms::vbInformation | forms::vbOKOnly, "Pesan");
             rs.MoveFirst();

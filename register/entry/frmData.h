@@ -78,10 +78,6 @@ public:
     void txtKantorAsal_KeyPress(int keyAscii);
     void cmdSimpan_Click();
 
-    // The two facts of a new-shipment entry.
-    bool newEntryUnderWay() const { return newEntry_; }
-    bool bagAssignmentBegun() const { return bagBegun_; }
-
     // Panels, logo and captions.
     QLabel* Label1;  // header band
     QLabel* Label3;  // sender panel

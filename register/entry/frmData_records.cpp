@@ -21,15 +21,11 @@ bool refuseIncompleteNumber(const QString& number) {
     return true;
 }
 
-std::string numberCriterion(const QString& number) {
-    return store::Criterion("No_Pengiriman", number.toStdString());
-}
-
 // The whole recordset searched for the number: true when the first row that
 // holds it is current.
 bool findNumber(dataaccess::Recordset& rs, const QString& number) {
     rs.MoveFirst();
-    rs.Find(numberCriterion(number));
+    rs.Find(store::numberCriterion(number.toStdString()));
     return !rs.Eof();
 }
 
@@ -107,12 +103,12 @@ void frmData::cmdHapus_Click() {
     bool bagFound = false;
     if (!attempt([&] {
             shipments = &returnToShipment();
-            const std::optional<QString> number = locale::defaultText(shipments->Field(shipment::No_Pengiriman));
+            const std::optional<QString> number = regional::defaultText(shipments->Field(shipment::No_Pengiriman));
             bags = &rscmdPp8();
             bags->MoveFirst();
             // A shipment without a number has no bag row of its own.
             if (number) {
-                bags->Find(numberCriterion(*number));
+                bags->Find(store::numberCriterion(number->toStdString()));
                 bagFound = !bags->Eof();
             }
         }))
@@ -153,7 +149,7 @@ dataaccess::Recordset& frmData::returnToShipment() {
     if (!shipment_) throw dataaccess::Error("No shipment is looked up: look its number up first.");
     const std::size_t place = shipment_->place;
     if (place >= shipments.rowCount() || shipments.valueAt(place, shipment::No_Pengiriman) != shipment_->number)
-        throw dataaccess::Error("The shipment " + locale::defaultText(shipment_->number).value_or(QString()).toStdString() +
+        throw dataaccess::Error("The shipment " + regional::defaultText(shipment_->number).value_or(QString()).toStdString() +
                           " is no longer in table data: look it up again.");
     if (shipments.position() != place) shipments.MoveTo(place);
     return shipments;

@@ -41,7 +41,8 @@ void createDatabase(const std::string& path) {
     if (std::filesystem::exists(path, ec))
         throw dataaccess::Error("The file " + path + " exists already; it was left as it is.");
     sqlite3* db = nullptr;
-    // EXCLUSIVE-style creation: fail rather than touch a file that appeared meanwhile.
+    // A file that appeared since the check is opened, not replaced: its own
+    // tables then make the schema's CREATE TABLE fail.
     int rc = sqlite3_open_v2(path.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
                              nullptr);
@@ -65,10 +66,6 @@ std::string databaseFile(const std::string& folder) {
     return (std::filesystem::path(folder) / "master.mdb").string();
 }
 
-std::string editingConnectionString(const std::string& folder) {
-    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + databaseFile(folder) + ";Persist Security Info=False;";
-}
-
 std::string Criterion(const std::string& field, const std::string& value) {
     std::string c = field + "='";
     for (char ch : value) {
@@ -77,5 +74,7 @@ std::string Criterion(const std::string& field, const std::string& value) {
     }
     return c + "'";
 }
+
+std::string numberCriterion(const std::string& number) { return Criterion("No_Pengiriman", number); }
 
 }  // namespace store

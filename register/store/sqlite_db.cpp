@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <filesystem>
 
 namespace store::sqlite {
@@ -278,14 +277,6 @@ dataaccess::Value columnValue(sqlite3_stmt* st, int i, bool dateField) {
         default:
             return {};
     }
-}
-
-bool sameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 ParsedCriterion parseCriterion(const std::string& criterion, const std::string& kind) {

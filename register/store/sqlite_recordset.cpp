@@ -195,7 +195,7 @@ void SqliteRecordset::Find(const std::string& criterion) {
     const sqlite::ParsedCriterion c = sqlite::parseCriterion(criterion, "search criterion");
     int searched = -1;
     for (int i = 0; i < fieldCount(); ++i)
-        if (sqlite::sameName(field(i), c.field)) searched = i;
+        if (dataaccess::sameName(field(i), c.field)) searched = i;
     if (searched < 0)
         throw dataaccess::Error("The search criterion " + criterion + " names no field of table " + file_->table() + ".");
 

@@ -27,12 +27,12 @@ void createDatabase(const std::string& path);
 // master.mdb in the database location, whatever characters the folder's
 // name holds.
 std::string databaseFile(const std::string& databaseFolder);
-// "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<folder>/master.mdb;Persist Security Info=False;"
-std::string editingConnectionString(const std::string& databaseFolder);
 
 // A criterion in the store's form: the field, "=", the value between
 // apostrophes with an apostrophe inside written twice.
 std::string Criterion(const std::string& field, const std::string& value);
+// The criterion that finds a shipment number in either table.
+std::string numberCriterion(const std::string& number);
 
 // How long a connection waits for another program's lock, in milliseconds:
 // the connection time-out (15 s) at opening, the command time-out (30 s)

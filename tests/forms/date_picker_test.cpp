@@ -85,7 +85,7 @@ TEST(DatePicker, TabLeavesAtOnce) {
 TEST(DatePicker, TakesItsValueAsShortDateText) {
     forms::DatePicker p;
     const QDate d(2031, 7, 4);
-    p.setValue(locale::shortDateText(d));
+    p.setValue(regional::shortDateText(d));
     EXPECT_EQ(p.Value(), d);
     EXPECT_THROW(p.setValue(QStringLiteral("no date")), dataaccess::Error);
     EXPECT_EQ(p.Value(), d);
@@ -111,7 +111,7 @@ TEST(DatePicker, TypedWholeDateInEachForm) {
         PickerWindow p(c.loc, QDate(2026, 2, 15));
         ASSERT_TRUE(p.type(c.keys));
         EXPECT_EQ(p.picker->Value(), c.date);
-        EXPECT_EQ(p.shown(), locale::shortDateText(c.date, c.loc));
+        EXPECT_EQ(p.shown(), regional::shortDateText(c.date, c.loc));
         p.press(Qt::Key_Tab);
         EXPECT_EQ(focusName(), "after") << "one Tab";
         EXPECT_EQ(p.picker->Value(), c.date);
