@@ -64,7 +64,7 @@ protected:
                 [this, box] {
                     ++boxes_.seen;
                     if (boxes_.look) boxes_.look(box);
-                    box->buttons().first()->click();
+                    if (box->isVisible()) box->buttons().first()->click();
                 },
                 Qt::QueuedConnection);
         return false;

@@ -75,9 +75,9 @@ private:
 // whom file permissions do not hold); gives what the scenario returns.
 std::string runAsClerk(const std::string& folder, const std::function<std::string()>& scenario);
 
-// Runs look on the next real (not recorded) message box once it is open,
-// then closes it with its first button. From now on the boxes of the run are
-// real ones.
+// Runs look on each real (not recorded) message box once it is open, then
+// closes it with its first button where look left it open (look may press
+// a button itself). From now on the boxes of the run are real ones.
 class RealBoxes {
 public:
     RealBoxes();
