@@ -12,7 +12,6 @@ namespace reports {
 
 namespace {
 
-constexpr int kTglTerima = 4;
 constexpr const char* kKantung = "kantung";
 
 int fieldPosition(const std::string& name) {
@@ -78,7 +77,7 @@ void ReportRecordset::Filter(const std::string& criterion) {
         throw dataaccess::Error("The filter \"" + criterion + "\" names the field " + c.field +
                           ", which the shipments do not have.");
     std::string value = c.value;
-    if (field == kTglTerima) {
+    if (field == shipment::Tgl_Terima) {
         const auto d = regional::shortDateFromText(QString::fromStdString(c.value));
         if (!d)
             throw dataaccess::Error("'" + c.value + "' is not a date in the form " +
@@ -98,7 +97,7 @@ void ReportRecordset::Filter(const std::string& criterion) {
             ReportRow r;
             r.fields.reserve(static_cast<std::size_t>(nFields));
             for (int i = 0; i < nFields; ++i)
-                r.fields.push_back(store::sqlite::columnValue(st, i, i == kTglTerima));
+                r.fields.push_back(store::sqlite::columnValue(st, i, i == shipment::Tgl_Terima));
             r.kantung = store::sqlite::columnValue(st, nFields, false);
             r.children = static_cast<std::size_t>(sqlite3_column_int64(st, nFields + 1));
             rows.push_back(std::move(r));
@@ -151,7 +150,7 @@ void DeAntarPos::open() {
         // The command's query for the receipt date: proves the file holds
         // the shipment tables with their fields before the connection counts
         // as open.
-        rs_.statement(kTglTerima);
+        rs_.statement(shipment::Tgl_Terima);
     } catch (...) {
         rs_.detach();
         db_->close();

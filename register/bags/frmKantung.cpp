@@ -35,8 +35,6 @@ constexpr int kClientWidth = 6735;
 constexpr int kClientHeight = 4560;
 
 constexpr int kShipmentNumberLength = 7;
-constexpr int kBagField = 1;           // No_Kantung in pp8
-constexpr int kShipmentBagField = 18;  // Jns_Pembayaran in data
 
 store::Connections& connections(forms::AppContext& app) { return app.get<store::Connections>(); }
 
@@ -111,8 +109,8 @@ frmKantung::frmKantung(forms::AppContext& app, QWidget* owner) : forms::Form(app
 // it. A failure of the first move is reported here and the window still opens.
 void frmKantung::Form_Load() {
     dataaccess::Recordset& rs = connections(app()).dePp8.rscmdPp8();
-    txtNo_Pengiriman->bind(rs, 0);
-    txtNo_Kantung->bind(rs, kBagField);
+    txtNo_Pengiriman->bind(rs, bag::No_Pengiriman);
+    txtNo_Kantung->bind(rs, bag::No_Kantung);
     DataGrid1->bind(rs);
     try {
         rs.MoveFirst();
@@ -168,9 +166,9 @@ void frmKantung::Command2_Click() {
         store::Connections& c = connections(app());
         dataaccess::Recordset& bags = c.dePp8.rscmdPp8();
         dataaccess::Recordset& shipments = c.deMasterData.rscmdData();
-        const dataaccess::Value shown = bags.Field(0);
-        if (shipments.position() && !dataaccess::isNull(shown) && shipments.Field(0) == shown)
-            shipments.SetField(kShipmentBagField, dataaccess::text(txtNo_Kantung->text().toStdString()));
+        const dataaccess::Value shown = bags.Field(bag::No_Pengiriman);
+        if (shipments.position() && !dataaccess::isNull(shown) && shipments.Field(shipment::No_Pengiriman) == shown)
+            shipments.SetField(shipment::Jns_Pembayaran, dataaccess::text(txtNo_Kantung->text().toStdString()));
         bags.Update();
     } catch (const std::exception& e) {
         forms::ReportError(e);

@@ -241,7 +241,7 @@ frmData::frmData(forms::AppContext& app, QWidget* owner) : forms::Form(app, owne
 // Opening the connections may fail; the failure then keeps the window closed.
 void frmData::Form_Load() {
     DataGrid1->bind(rscmdData());
-    txtNo->bind(rscmdPp8(), 0);
+    txtNo->bind(rscmdPp8(), bag::No_Pengiriman);
     kolom_mati();
     dtTanggal->setToday();
 }

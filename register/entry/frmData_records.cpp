@@ -262,7 +262,7 @@ void frmData::completeSave() {
         }
         // The bag row carries the number the shipment was stored under.
         txtNo->setText(number);
-        bags.SetField(1, dataaccess::Value{std::int64_t{0}});
+        bags.SetField(bag::No_Kantung, dataaccess::Value{std::int64_t{0}});
         bags.Update();
     } catch (const std::exception& e) {
         forms::ReportError(dataaccess::Error("The shipment " + number.toStdString() +
@@ -307,7 +307,7 @@ void frmData::dropBagRow(std::size_t place, const QString& number) {
     }
     // The bag window moved the cursor off the row, which wrote it: it is
     // deleted from the file, and the cursor goes back where it stood.
-    if (place >= bags.rowCount() || bags.valueAt(place, 0) != textOf(number)) return;
+    if (place >= bags.rowCount() || bags.valueAt(place, bag::No_Pengiriman) != textOf(number)) return;
     const std::optional<std::size_t> was = bags.position();
     bags.MoveTo(place);
     bags.Delete();

@@ -12,11 +12,28 @@
 #include "platform/data/closing.h"
 #include "platform/data/recordset.h"
 
+namespace shipment {
+// The fields of a shipment record by their position in table data; their
+// names are store::dataFields().
+enum Field : int {
+    No_Pengiriman, No_Loket,   Kantor_Asal, Kantor_Tujuan, Tgl_Terima,
+    Nm_Pengirim,   Alm_Asal,   Kode_Pos1,   Kota_Asal,     Tlp1,
+    Nm_Penerima,   Alm_Tujuan, Kode_pos2,   Kota_Tujuan,   Tlp2,
+    Jns_Paket,     Berat,      Biaya,       Jns_Pembayaran,
+};
+}  // namespace shipment
+
+namespace bag {
+// The fields of a bag assignment by their position in table pp8.
+enum Field : int { No_Pengiriman, No_Kantung };
+}  // namespace bag
+
 namespace store {
 
 class SqliteRecordset;
 
-// The 19 fields of a shipment record and the 2 of a bag assignment, in order.
+// The names of the 19 fields of a shipment record and of the 2 of a bag
+// assignment, by position.
 const std::vector<std::string>& dataFields();
 const std::vector<std::string>& pp8Fields();
 
