@@ -87,7 +87,7 @@ void frmMenuUTama::Form_Load() {
 
 void frmMenuUTama::mnuPassword_Click() { app().forms().Show<frmPass>(nullptr); }
 
-void frmMenuUTama::mnuKeluar_Click() { app().EndProgram(); }
+void frmMenuUTama::mnuKeluar_Click() { endProgram(); }
 
 void frmMenuUTama::mnuDataPengiriman_Click() { app().forms().Show<frmData>(this); }
 
@@ -101,5 +101,10 @@ void frmMenuUTama::mnuPp8_Click() { app().forms().Show<frmPp8>(this); }
 
 void frmMenuUTama::closeEvent(QCloseEvent* e) {
     e->accept();
+    endProgram();
+}
+
+void frmMenuUTama::endProgram() {
+    if (frmData* entry = app().forms().Loaded<frmData>()) entry->Unload();
     app().EndProgram();
 }

@@ -44,4 +44,9 @@ public:
 protected:
     // The close box ends the program, as "&Keluar" does.
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    // The entry window closes first, as by its close box, so that a shipment
+    // given up there leaves nothing in the file; then the program ends.
+    void endProgram();
 };

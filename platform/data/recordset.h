@@ -8,7 +8,8 @@
 // row anew.
 //
 // Every operation that fails throws dataaccess::Error with the failure's text and
-// leaves the position and the pending change as they were.
+// leaves the position and the pending change as they were; RowChanged alone
+// drops the change.
 #pragma once
 
 #include <algorithm>
@@ -22,6 +23,18 @@
 namespace dataaccess {
 
 class Recordset;
+
+// The row that an update or delete was to change no longer holds what the
+// recordset read: another program removed it, put another row in its place
+// or changed it. Nothing was written, and the change was dropped, so that no
+// later write tries it again. The text names the shipment.
+class RowChanged : public Error {
+public:
+    // number: the shipment number as read; what: what was not done.
+    RowChanged(const std::string& number, const std::string& what)
+        : Error("The shipment " + number + " was changed or removed by another program since it was read: " +
+                what + ". Look it up again.") {}
+};
 
 class RecordsetListener {
 public:
@@ -51,10 +64,19 @@ public:
     // Searches forward from the current row itself; none found: the end.
     virtual void Find(const std::string& criterion) = 0;
     virtual bool Eof() const = 0;
+    // Whether a row of the file meets the criterion now, rows stored by
+    // another program since the opening included; moves nothing, writes
+    // nothing.
+    virtual bool Exists(const std::string& criterion) = 0;
     virtual void AddNew() = 0;
+    // The current row's values are those read from the file when it became
+    // current (or last written), pending ones over them.
     virtual Value Field(int pos) const = 0;                 // needs a current row
     virtual void SetField(int pos, const Value& value) = 0;  // needs a current row
+    // An edit is written only while the row still holds its number and, in
+    // each field it changes, the value read; else RowChanged.
     virtual void Update() = 0;
+    // Only while the row still holds the number read; else RowChanged.
     virtual void Delete() = 0;                               // needs a current row
 
     // Drops a pending new row without writing it; the position becomes the

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <utility>
 #include <QVBoxLayout>
 
 #include "platform/locale/locale.h"
@@ -110,12 +112,19 @@ void RecordsetModel::bind(dataaccess::Recordset* rs) {
     if (rs_) rs_->addListener(this);
     rows_ = rs_ ? static_cast<int>(rs_->rowCount()) : 0;
     cols_ = rs_ ? rs_->fieldCount() : 0;
+    forgetFailures();
     endResetModel();
+}
+
+void RecordsetModel::forgetFailures() {
+    unreadable_.clear();
+    told_ = false;
 }
 
 void RecordsetModel::refresh() {
     beginResetModel();
     rows_ = rs_ ? static_cast<int>(rs_->rowCount()) : 0;
+    forgetFailures();
     endResetModel();
     if (onCurrentChanged) onCurrentChanged();
 }
@@ -127,12 +136,26 @@ int RecordsetModel::columnCount(const QModelIndex& parent) const {
 
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
     if (!rs_ || role != Qt::DisplayRole || index.row() >= rows_) return {};
+    if (unreadable_.contains(index.row())) return {};
     try {
         return regional::generalFormat1057(rs_->valueAt(static_cast<std::size_t>(index.row()),
                                                       index.column()));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        rowUnreadable(index.row(), e.what());
         return {};
     }
+}
+
+// Cells are read while the grid paints, where no message box may open: the
+// first failure is told once painting is over, the others not until the
+// rows are shown anew. The row is not asked again meanwhile.
+void RecordsetModel::rowUnreadable(int row, const std::string& failure) const {
+    unreadable_.insert(row);
+    if (told_) return;
+    told_ = true;
+    QMetaObject::invokeMethod(
+        const_cast<RecordsetModel*>(this), [failure] { ReportError(dataaccess::Error(failure)); },
+        Qt::QueuedConnection);
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation o, int role) const {
@@ -173,8 +196,31 @@ protected:
         arriving_(false);
     }
 
+    // A press where no line is (below the last one) chooses nothing: the
+    // view would take the mark off the current row. The focus still comes.
+    void mousePressEvent(QMouseEvent* e) override {
+        offLines_ = !indexAt(e->position().toPoint()).isValid();
+        if (offLines_) {
+            e->accept();
+            return;
+        }
+        QTableView::mousePressEvent(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (offLines_ && (e->buttons() & Qt::LeftButton)) return;
+        QTableView::mouseMoveEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (std::exchange(offLines_, false)) {
+            e->accept();
+            return;
+        }
+        QTableView::mouseReleaseEvent(e);
+    }
+
 private:
     std::function<void(bool)> arriving_;
+    bool offLines_ = false;
 };
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QWidget>
 #include <functional>
+#include <set>
+#include <string>
 
 #include "platform/data/recordset.h"
 #include "platform/forms/datepicker.h"
@@ -49,6 +51,9 @@ public:
     ~BoundTextBox() override;
     void bind(dataaccess::Recordset& rs, int field);
     void unbind() override;
+    // Shows its field of the current row again: a text not yet in the field
+    // is dropped, so that no later write puts it there.
+    void dropText() { showRow(); }
 
     void commitBoundText(dataaccess::Recordset&) override;
     void currentChanged(dataaccess::Recordset&) override;
@@ -85,8 +90,14 @@ public:
     std::function<void()> onCurrentChanged;  // the grid marks the row
 
 private:
+    void rowUnreadable(int row, const std::string& failure) const;
+    void forgetFailures();
     dataaccess::Recordset* rs_ = nullptr;
     int rows_ = 0, cols_ = 0;
+    // Rows whose reading failed since the rows were last shown anew; their
+    // cells stay empty, and the failure is told once.
+    mutable std::set<int> unreadable_;
+    mutable bool told_ = false;
 };
 
 // A grid bound to a command: caption bar above a read-only table. A click on a

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "platform/forms/build.h"
@@ -74,6 +75,8 @@ frmKantung::frmKantung(forms::AppContext& app, QWidget* owner) : forms::Form(app
 
     forms::PlaceTw(txtNo_Kantung, kBoxLeft, kLine1Top, kBoxWidth, kBoxHeight);
     txtNo_Kantung->setEnabled(false);
+    // A bag number of any length is shown and stored whole.
+    txtNo_Kantung->setMaxLength(std::numeric_limits<int>::max());
 
     forms::PlaceTw(DataGrid1, kLabelLeft, kGridTop, kGridWidth, kGridHeight);
     DataGrid1->setCaption("Tabel No Kantung");
@@ -167,9 +170,21 @@ void frmKantung::Command2_Click() {
         dataaccess::Recordset& bags = c.dePp8.rscmdPp8();
         dataaccess::Recordset& shipments = c.deMasterData.rscmdData();
         const dataaccess::Value shown = bags.Field(bag::No_Pengiriman);
-        if (shipments.position() && !dataaccess::isNull(shown) && shipments.Field(shipment::No_Pengiriman) == shown)
-            shipments.SetField(shipment::Jns_Pembayaran, dataaccess::text(txtNo_Kantung->text().toStdString()));
-        bags.Update();
+        const bool record = shipments.position() && !dataaccess::isNull(shown) && shipments.Field(shipment::No_Pengiriman) == shown;
+        const bool recordPending = record && shipments.pending() != dataaccess::Recordset::Pending::None;
+        const dataaccess::Value before = record ? shipments.Field(shipment::Jns_Pembayaran) : dataaccess::Value{};
+        if (record) shipments.SetField(shipment::Jns_Pembayaran, dataaccess::text(txtNo_Kantung->text().toStdString()));
+        try {
+            bags.Update();
+        } catch (const dataaccess::RowChanged&) {
+            // Another program changed or removed the bag row: the shipment's
+            // record gets no bag number either.
+            if (record && !recordPending)
+                shipments.CancelEdit();
+            else if (record)
+                shipments.SetField(shipment::Jns_Pembayaran, before);
+            throw;
+        }
     } catch (const std::exception& e) {
         forms::ReportError(e);
         return;
@@ -178,3 +193,5 @@ void frmKantung::Command2_Click() {
 }
 
 void frmKantung::Command4_Click() { Unload(); }
+
+void frmKantung::dropUnstoredBagNumber() { txtNo_Kantung->dropText(); }

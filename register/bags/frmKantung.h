@@ -23,6 +23,10 @@ public:
     void Command2_Click();            // "Simpan"
     void Command4_Click();            // "Keluar"
 
+    // A bag number typed after "Edit" and not stored by "Simpan" is dropped:
+    // the bag box shows the current row's stored number again.
+    void dropUnstoredBagNumber();
+
     std::array<QLabel*, 2> lblFieldLabel{};
     forms::BoundTextBox* txtNo_Pengiriman;
     forms::BoundTextBox* txtNo_Kantung;

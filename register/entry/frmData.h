@@ -119,13 +119,13 @@ private:
     };
 
     // The looked-up shipment: the row that a found lookup or the save left
-    // current, kept as its place in rscmdData with its number. "&Ubah",
+    // current, kept as its place in rscmdData with its values as read. "&Ubah",
     // "&Update" and "&Hapus" act on it alone, whatever moved the cursor since
     // (a grid click, the arrow keys): they return to that place, and refuse
-    // when the row there is no longer that shipment.
+    // when the row there no longer holds what was read.
     struct LookedUp {
         std::size_t place;
-        dataaccess::Value number;
+        std::vector<dataaccess::Value> read;
     };
 
     // Runs one step that may fail (the store, a conversion); a failure is
@@ -153,7 +153,9 @@ private:
     // texts the ones a later "&Update" compares with.
     void rememberShipment();
     void rememberFilled();
-    dataaccess::Recordset& returnToShipment();
+    // The cursor back on the looked-up row, which must still hold its number
+    // and, in the given fields, the values read; else RowChanged.
+    dataaccess::Recordset& returnToShipment(const std::vector<int>& fields, const std::string& notDone);
     // The boxes the clerk changed since they were filled, into the looked-up
     // row, then its update; a refused write leaves the row as it was.
     void writeChangedBoxes();

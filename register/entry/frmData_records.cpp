@@ -87,8 +87,12 @@ void frmData::cmdUpdate_Click() {
     // Without a looked-up shipment there is nothing to change; change mode
     // still ends.
     if (shipment_) {
-        if (!attempt([this] { writeChangedBoxes(); })) return;
-        rememberFilled();
+        // What was written is what the next "&Update" compares with.
+        if (!attempt([this] {
+                writeChangedBoxes();
+                rememberShipment();
+            }))
+            return;
     }
     kolom_mati();
     DataGrid1->Refresh();
@@ -102,7 +106,7 @@ void frmData::cmdHapus_Click() {
     dataaccess::Recordset* bags = nullptr;
     bool bagFound = false;
     if (!attempt([&] {
-            shipments = &returnToShipment();
+            shipments = &returnToShipment({}, "it was not deleted");
             const std::optional<QString> number = regional::defaultText(shipments->Field(shipment::No_Pengiriman));
             bags = &rscmdPp8();
             bags->MoveFirst();
@@ -135,7 +139,9 @@ void frmData::cmdHapus_Click() {
 
 void frmData::rememberShipment() {
     dataaccess::Recordset& shipments = rscmdData();
-    shipment_ = LookedUp{shipments.position().value(), shipments.Field(shipment::No_Pengiriman)};
+    LookedUp looked{shipments.position().value(), {}};
+    for (int pos = 0; pos < shipments.fieldCount(); ++pos) looked.read.push_back(shipments.Field(pos));
+    shipment_ = std::move(looked);
     rememberFilled();
 }
 
@@ -144,29 +150,43 @@ void frmData::rememberFilled() {
     for (const EntryBox& box : entryBoxes_) filled_.push_back(boxText(box));
 }
 
-dataaccess::Recordset& frmData::returnToShipment() {
+dataaccess::Recordset& frmData::returnToShipment(const std::vector<int>& fields, const std::string& notDone) {
     dataaccess::Recordset& shipments = rscmdData();
     if (!shipment_) throw dataaccess::Error("No shipment is looked up: look its number up first.");
+    const std::vector<dataaccess::Value>& read = shipment_->read;
+    const std::string number =
+        regional::defaultText(read[shipment::No_Pengiriman]).value_or(QString()).toStdString();
     const std::size_t place = shipment_->place;
-    if (place >= shipments.rowCount() || shipments.valueAt(place, shipment::No_Pengiriman) != shipment_->number)
-        throw dataaccess::Error("The shipment " + regional::defaultText(shipment_->number).value_or(QString()).toStdString() +
-                          " is no longer in table data: look it up again.");
+    if (place >= shipments.rowCount()) throw dataaccess::RowChanged(number, notDone);
+    // A move reads the row from the file: what the boxes were filled from
+    // must still be there. Without one, the store's write compares.
     if (shipments.position() != place) shipments.MoveTo(place);
+    if (shipments.Field(shipment::No_Pengiriman) != read[shipment::No_Pengiriman])
+        throw dataaccess::RowChanged(number, notDone);
+    for (int pos : fields)
+        if (shipments.Field(pos) != read.at(pos)) throw dataaccess::RowChanged(number, notDone);
     return shipments;
 }
 
 void frmData::writeChangedBoxes() {
-    dataaccess::Recordset& shipments = returnToShipment();
+    std::vector<const EntryBox*> changed;
+    std::vector<int> fields;
+    for (std::size_t i = 0; i < entryBoxes_.size(); ++i)
+        if (boxText(entryBoxes_[i]) != filled_.at(i)) {
+            changed.push_back(&entryBoxes_[i]);
+            fields.push_back(entryBoxes_[i].field);
+        }
+    dataaccess::Recordset& shipments = returnToShipment(fields, "nothing was written");
     // What was pending on the row before the click (a bag number from the bag
     // window) is kept pending when the file refuses the write.
     std::vector<dataaccess::Value> before;
     if (shipments.pending() == dataaccess::Recordset::Pending::Edit)
         for (int pos = 0; pos < shipments.fieldCount(); ++pos) before.push_back(shipments.Field(pos));
     try {
-        for (std::size_t i = 0; i < entryBoxes_.size(); ++i)
-            if (boxText(entryBoxes_[i]) != filled_.at(i))
-                shipments.SetField(entryBoxes_[i].field, boxValue(entryBoxes_[i]));
+        for (const EntryBox* box : changed) shipments.SetField(box->field, boxValue(*box));
         shipments.Update();
+    } catch (const dataaccess::RowChanged&) {
+        throw;  // the store dropped the change, the bag number with it
     } catch (...) {
         try {
             shipments.CancelEdit();
@@ -215,7 +235,9 @@ void frmData::cmdSimpan_Click() {
     bool taken = false;
     if (!attempt([&] {
             shipments = &rscmdData();
-            taken = findNumber(*shipments, number);
+            // The file, not the rows read at opening: another program may
+            // have stored the number since.
+            taken = shipments->Exists(store::numberCriterion(number.toStdString()));
         }))
         return;
     if (taken) {
@@ -243,10 +265,14 @@ void frmData::cmdSimpan_Click() {
         }))
         return;
 
-    // The shipment is stored: this entry is over, whatever follows.
+    // The shipment is stored: this entry is over, whatever follows, and the
+    // boxes are locked on what the file holds, so that no correction typed
+    // now could be taken for stored.
     newEntry_ = false;
     bagDue_ = number;
     attempt([this] { rememberShipment(); });
+    kolom_mati();
+    DataGrid1->Refresh();
     completeSave();
 }
 
@@ -268,14 +294,14 @@ void frmData::completeSave() {
         forms::ReportError(dataaccess::Error("The shipment " + number.toStdString() +
                                        " is stored, but its bag row is not: " + e.what() +
                                        " \"Simpan\" stores the bag row once this is mended."));
+        cmdSimpan->setEnabled(true);
         return;
     }
     bagDue_.reset();
     bagBegun_ = false;
     bagPlace_.reset();
 
-    kolom_mati();
-    DataGrid1->Refresh();
+    cmdSimpan->setEnabled(false);
     cmdRubah->setEnabled(true);
 
     frmKantung* bagWindow = app().forms().ShowOwnedBy<frmKantung>(this);
@@ -300,15 +326,19 @@ void frmData::endNewEntry() {
 }
 
 void frmData::dropBagRow(std::size_t place, const QString& number) {
+    // A bag number typed in the bag window and not stored goes first: no
+    // move of this clean-up may write it into the row the cursor leaves.
+    if (frmKantung* bagWindow = app().forms().Loaded<frmKantung>()) bagWindow->dropUnstoredBagNumber();
     dataaccess::Recordset& bags = rscmdPp8();
-    if (bags.pending() == dataaccess::Recordset::Pending::NewRow && bags.position() == place) {
+    const std::optional<std::size_t> was = bags.position();
+    if (bags.pending() == dataaccess::Recordset::Pending::NewRow && was == place) {
         bags.CancelNew();
+        bags.MoveFirst();
         return;
     }
     // The bag window moved the cursor off the row, which wrote it: it is
     // deleted from the file, and the cursor goes back where it stood.
     if (place >= bags.rowCount() || bags.valueAt(place, bag::No_Pengiriman) != textOf(number)) return;
-    const std::optional<std::size_t> was = bags.position();
     bags.MoveTo(place);
     bags.Delete();
     if (was && *was != place)

@@ -41,6 +41,12 @@ std::string shown(const dataaccess::Value& v) {
     return "without value";
 }
 
+// The shipment number as the messages name it.
+std::string numberText(const dataaccess::Value& v) {
+    if (const auto* s = std::get_if<std::string>(&v)) return *s;
+    return shown(v);
+}
+
 }  // namespace
 
 SqliteRecordset::SqliteRecordset(std::string table, std::vector<std::string> fields, std::string path,
@@ -94,12 +100,17 @@ void SqliteRecordset::closeForExit() {
     file_->close();
     if (failure.empty()) return;
 
+    throw dataaccess::Error("The program ended without writing the change to the row " + field(0) + " " +
+                      shown(values.at(0)) + " of table " + file_->table() + " (" + changes(changed, values) +
+                      "). " + failure);
+}
+
+std::string SqliteRecordset::changes(FieldMask changed, const Row& values) const {
     std::string fields;
     for (int i = 0; i < fieldCount(); ++i)
         if (changed & (FieldMask{1} << i))
             fields += (fields.empty() ? "" : ", ") + field(i) + " " + shown(values[static_cast<std::size_t>(i)]);
-    throw dataaccess::Error("The program ended without writing the change to the row " + field(0) + " " +
-                      shown(values.at(0)) + " of table " + file_->table() + " (" + fields + "). " + failure);
+    return fields;
 }
 
 void SqliteRecordset::dropPending() {
@@ -127,7 +138,8 @@ std::optional<std::size_t> SqliteRecordset::placeOf(std::int64_t rowid) const {
 }
 
 void SqliteRecordset::goTo(std::size_t place) {
-    file_->row(rowids_.at(place));
+    // From the file, not the cache: what a later write is matched against.
+    read_ = file_->reread(rowids_.at(place));
     at_ = At::Row;
     place_ = place;
 }
@@ -158,12 +170,23 @@ void SqliteRecordset::writePending(bool askBoundBoxes) {
         const std::int64_t rowid = file_->insert(pendingValues_, "Cannot save the new row in " + file_->tableWhat());
         if (!rowids_.empty() && rowid <= rowids_.back()) sorted_ = false;
         rowids_.push_back(rowid);
+        read_ = file_->row(rowid);
     } else {
         const std::string what = "Cannot save the changed row in " + file_->tableWhat();
-        if (!file_->update(rowids_[place_], dirty_, pendingValues_, what))
-            throw dataaccess::Error(what + ": the row is no longer in the file.");
+        if (!file_->update(rowids_[place_], dirty_, pendingValues_, read_, what))
+            rowChanged("nothing was written to table " + file_->table() + " (" + changes(dirty_, pendingValues_) +
+                       " dropped)");
+        read_ = file_->row(rowids_[place_]);
     }
     dropPending();
+}
+
+void SqliteRecordset::rowChanged(const std::string& notDone) {
+    const FieldMask dropped = dirty_;
+    dropPending();
+    for (int i = 0; i < fieldCount(); ++i)
+        if (dropped & (FieldMask{1} << i)) notifyFieldChanged(i);
+    throw dataaccess::RowChanged(numberText(read_.at(0)), notDone);
 }
 
 // ---- operations
@@ -191,13 +214,26 @@ void SqliteRecordset::MoveTo(std::size_t row) {
     notifyCurrentChanged();
 }
 
+int SqliteRecordset::searchedField(const sqlite::ParsedCriterion& c, const std::string& criterion) const {
+    for (int i = 0; i < fieldCount(); ++i)
+        if (dataaccess::sameName(field(i), c.field)) return i;
+    throw dataaccess::Error("The search criterion " + criterion + " names no field of table " + file_->table() + ".");
+}
+
+bool SqliteRecordset::Exists(const std::string& criterion) {
+    const sqlite::ParsedCriterion c = sqlite::parseCriterion(criterion, "search criterion");
+    bool found = false;
+    file_->findRowids(searchedField(c, criterion), c.value, std::numeric_limits<std::int64_t>::min(),
+                      [&](std::int64_t) {
+                          found = true;
+                          return false;
+                      });
+    return found;
+}
+
 void SqliteRecordset::Find(const std::string& criterion) {
     const sqlite::ParsedCriterion c = sqlite::parseCriterion(criterion, "search criterion");
-    int searched = -1;
-    for (int i = 0; i < fieldCount(); ++i)
-        if (dataaccess::sameName(field(i), c.field)) searched = i;
-    if (searched < 0)
-        throw dataaccess::Error("The search criterion " + criterion + " names no field of table " + file_->table() + ".");
+    const int searched = searchedField(c, criterion);
 
     writePending();
     const std::size_t from = place_;
@@ -237,15 +273,14 @@ void SqliteRecordset::AddNew() {
 dataaccess::Value SqliteRecordset::Field(int pos) const {
     requireField(pos);
     requireRow(("read the field " + field(pos)).c_str());
-    if (pending_ != Pending::None) return pendingValues_[static_cast<std::size_t>(pos)];
-    return file_->row(rowids_[place_])[static_cast<std::size_t>(pos)];
+    return (pending_ != Pending::None ? pendingValues_ : read_)[static_cast<std::size_t>(pos)];
 }
 
 void SqliteRecordset::SetField(int pos, const dataaccess::Value& value) {
     requireField(pos);
     requireRow(("write the field " + field(pos)).c_str());
     if (pending_ == Pending::None) {
-        pendingValues_ = file_->row(rowids_[place_]);
+        pendingValues_ = read_;
         dirty_ = 0;
         pending_ = Pending::Edit;
     }
@@ -260,7 +295,8 @@ void SqliteRecordset::Delete() {
     requireRow("delete the current row");
     // A new row is not in the file yet: dropping it is the whole delete.
     if (pending_ != Pending::NewRow) {
-        file_->remove(rowids_[place_], "Cannot delete the row from " + file_->tableWhat());
+        if (!file_->remove(rowids_[place_], read_.at(0), "Cannot delete the row from " + file_->tableWhat()))
+            rowChanged("it was not deleted from table " + file_->table());
         rowids_.erase(rowids_.begin() + static_cast<std::ptrdiff_t>(place_));
     }
     dropPending();
@@ -302,7 +338,8 @@ std::optional<std::size_t> SqliteRecordset::position() const {
 
 dataaccess::Value SqliteRecordset::valueAt(std::size_t row, int pos) {
     requireField(pos);
-    if (at_ == At::Row && row == place_ && pending_ != Pending::None) return pendingValues_[static_cast<std::size_t>(pos)];
+    if (at_ == At::Row && row == place_)
+        return (pending_ != Pending::None ? pendingValues_ : read_)[static_cast<std::size_t>(pos)];
     if (row >= rowids_.size())
         throw dataaccess::Error("Table " + file_->table() + " has no row at place " + std::to_string(row) + ".");
     return file_->row(rowids_[row])[static_cast<std::size_t>(pos)];

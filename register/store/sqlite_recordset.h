@@ -38,6 +38,7 @@ public:
     void MoveLast() override;
     void Find(const std::string& criterion) override;
     bool Eof() const override { return at_ == At::End; }
+    bool Exists(const std::string& criterion) override;
     void AddNew() override;
     dataaccess::Value Field(int pos) const override;
     void SetField(int pos, const dataaccess::Value& value) override;
@@ -60,7 +61,8 @@ private:
 
     void readSnapshot();
     std::optional<std::size_t> placeOf(std::int64_t rowid) const;
-    void goTo(std::size_t place);  // reads the row first: a failed read moves nothing
+    // Reads the row from the file first: a failed read moves nothing.
+    void goTo(std::size_t place);
     // Move first or last: the pending change is written, then the first
     // (last) row is current, or the end when there are no rows.
     void moveToEdge(bool last);
@@ -68,6 +70,12 @@ private:
     void dropPending();
 
     void writePending(bool askBoundBoxes = true);
+    // The row no longer holds what was read: the change is dropped, bound
+    // controls show the row as read again, and the caller is told.
+    [[noreturn]] void rowChanged(const std::string& notDone);
+    // The changed fields with their values, as a message names them.
+    std::string changes(FieldMask changed, const Row& values) const;
+    int searchedField(const sqlite::ParsedCriterion& c, const std::string& criterion) const;
     void requireRow(const char* operation) const;
     void requireField(int pos) const;
     const std::string& field(int pos) const { return file_->fields()[static_cast<std::size_t>(pos)]; }
@@ -82,6 +90,7 @@ private:
 
     At at_ = At::End;
     std::size_t place_ = 0;  // the current row, or where the deleted one stood
+    Row read_;  // the current row as read from the file when it became current, or as last written
     Pending pending_ = Pending::None;
     Row pendingValues_;
     FieldMask dirty_ = 0;  // the fields an edit changed

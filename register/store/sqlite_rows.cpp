@@ -54,7 +54,8 @@ void TableFile::open() {
         }
         insert_ = db_.prepare("INSERT INTO " + sqlite::ident(table_) + "(" + cols + ") VALUES(" + marks + ")",
                               openWhat());
-        delete_ = db_.prepare("DELETE FROM " + sqlite::ident(table_) + " WHERE rowid=?", openWhat());
+        delete_ = db_.prepare("DELETE FROM " + sqlite::ident(table_) + " WHERE rowid=? AND " + holdsAsRead(0),
+                              openWhat());
     } catch (...) {
         close();
         throw;
@@ -120,8 +121,22 @@ void TableFile::forget(std::int64_t rowid) {
 }
 
 const TableFile::Row& TableFile::row(std::int64_t rowid) {
-    CacheSlot& slot = cache_[static_cast<std::uint64_t>(rowid) & (kCacheSlots - 1)];
+    const CacheSlot& slot = cache_[static_cast<std::uint64_t>(rowid) & (kCacheSlots - 1)];
     if (slot.used && slot.rowid == rowid) return slot.values;
+    return reread(rowid);
+}
+
+const TableFile::Row& TableFile::reread(std::int64_t rowid) { return remember(rowid, readRow(rowid)); }
+
+const TableFile::Row& TableFile::remember(std::int64_t rowid, Row values) {
+    CacheSlot& slot = cache_[static_cast<std::uint64_t>(rowid) & (kCacheSlots - 1)];
+    slot.rowid = rowid;
+    slot.used = true;
+    slot.values = std::move(values);
+    return slot.values;
+}
+
+TableFile::Row TableFile::readRow(std::int64_t rowid) {
     ensureOpen();
     sqlite3_stmt* st = selectRow_.get();
     sqlite::ResetOnExit reset{st};
@@ -134,10 +149,7 @@ const TableFile::Row& TableFile::row(std::int64_t rowid) {
     } else if (rc != SQLITE_DONE) {
         db_.fail("Cannot read a row of " + tableWhat(), rc);
     }
-    slot.rowid = rowid;
-    slot.used = true;
-    slot.values = std::move(values);
-    return slot.values;
+    return values;
 }
 
 void TableFile::findRowids(int field, const std::string& value, std::int64_t from,

@@ -50,6 +50,8 @@ public:
     // A row's values; a row removed by another program reads as holding no
     // values.
     const Row& row(std::int64_t rowid);
+    // The same, read from the file rather than the cache.
+    const Row& reread(std::int64_t rowid);
     void forget(std::int64_t rowid);
     // Rowids of the rows whose field equals value from rowid `from` on, in
     // ascending order, until visit answers false.
@@ -57,10 +59,15 @@ public:
                     const std::function<bool(std::int64_t)>& visit);
 
     // ---- writes
+    // The row as stored is then cached: row() gives it.
     std::int64_t insert(const Row& values, const std::string& what);
-    // The fields of mask; false when the row is no longer in the file.
-    bool update(std::int64_t rowid, FieldMask mask, const Row& values, const std::string& what);
-    void remove(std::int64_t rowid, const std::string& what);
+    // The fields of mask, only while the row holds read's number (field 0)
+    // and read's values in those fields, type and bytes alike; false, with
+    // nothing written, when it does not.
+    bool update(std::int64_t rowid, FieldMask mask, const Row& values, const Row& read, const std::string& what);
+    // Only while the row holds that number; false, with nothing deleted, when
+    // it does not.
+    bool remove(std::int64_t rowid, const dataaccess::Value& number, const std::string& what);
 
 private:
     struct CacheSlot {
@@ -71,6 +78,13 @@ private:
     static constexpr std::size_t kCacheSlots = 256;  // a power of two
 
     void readShape();
+    Row readRow(std::int64_t rowid);
+    const Row& remember(std::int64_t rowid, Row values);
+    // "field holds the value bound next", for a field as read: its type and
+    // bytes (two parameters, bound by bindRead).
+    std::string holdsAsRead(std::size_t field) const;
+    static void bindRead(sqlite3_stmt* st, int index, const dataaccess::Value& v);
+    void commitAndRemember(sqlite::Transaction& t, std::int64_t rowid);
     void forgetAll();
     void dropStatements() noexcept;
     // The handle can write, and its file is still at the database location.

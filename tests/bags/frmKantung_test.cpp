@@ -8,6 +8,8 @@
 #include <QTest>
 #include <memory>
 #include <optional>
+#include <fstream>
+#include <string>
 
 #include "register/bags/frmKantung.h"
 #include "register/connections_service.h"
@@ -400,6 +402,44 @@ TEST_F(BagWindow, ASearchWhoseWriteIsRefusedStopsAtTheFailure) {
     EXPECT_EQ(w->txtNo->text(), "9999999");
 }
 
+// Another program deletes, replaces, renames or re-numbers the bag row of
+// the shipment just saved while the clerk types its bag number: "Simpan",
+// or a click on another line that writes the typed number, writes nothing
+// into either table, says so once naming the shipment, and the next search
+// works.
+TEST_F(BagWindow, NothingIsWrittenIntoABagRowChangedByAnotherProgram) {
+    for (const bool simpan : {true, false}) {
+        for (const auto& change : rowChanges(db, "pp8", "2222222", "No_Kantung", "9")) {
+            SCOPED_TRACE(std::string(change.name) + (simpan ? ", Simpan" : ", a click on another line"));
+            endRun();
+            db.exec("DELETE FROM data; DELETE FROM pp8;");
+            addSavedShipment(db);
+            openAfterSave("2222222");
+            typeBag("K1");
+            change.make();
+            const auto expected = db.snapshot("pp8");
+            boxes.clear();
+            if (simpan)
+                click(w->Command2);
+            else
+                clickRow(0);
+            ASSERT_EQ(boxes.count(), 1u) << boxes.prompts();
+            EXPECT_TRUE(boxes.last().prompt.contains("2222222")) << boxes.prompts();
+            EXPECT_TRUE(boxes.last().prompt.contains("another program")) << boxes.prompts();
+            EXPECT_EQ(pp8().pending(), dataaccess::Recordset::Pending::None);
+
+            boxes.clear();
+            search("1111111");
+            EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+            EXPECT_EQ(w->txtNo_Kantung->text(), "5");
+            shipments().MoveFirst();  // the entry connection's next write
+            EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+            EXPECT_EQ(db.snapshot("pp8"), expected);
+            EXPECT_EQ(shipmentBagsInFile(), (std::vector<std::string>{"<null>", "<null>"}));
+        }
+    }
+}
+
 // After "Edit", leaving the row before "Simpan" writes the typed text into it
 // by the rule of bound boxes; the shipment record is not touched.
 enum class Leave { GridClick, Search };
@@ -455,6 +495,69 @@ TEST_F(BagWindow, TabLeadsFromTheGridThroughTheShownControls) {
     click(w->Command3);
     EXPECT_EQ(tabs(7), (Names{"DataGrid1", "txtNo", "Command1", "Command2", "Command3", "Command4",
                               "txtNo_Kantung"}));
+}
+
+// A click below the last line of the grid chooses no row: the marked line
+// and the current row stay as they were.
+TEST_F(BagWindow, AClickBelowTheLastLineChangesNothing) {
+    db.addBag("1111111", "5");
+    db.addBag("2222222", "6");
+    ASSERT_TRUE(open());
+    clickRow(1);
+    QTableView* v = w->DataGrid1->view();
+    const QRect last = v->visualRect(v->model()->index(1, 0));
+    const QPoint below(last.center().x(), last.bottom() + last.height() * 2);
+    ASSERT_LT(below.y(), v->viewport()->height());
+    ASSERT_FALSE(v->indexAt(below).isValid());
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice ? "double click" : "click");
+        if (twice)
+            QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, below);
+        else
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, below);
+        pump();
+        EXPECT_EQ(row(), 1u);
+        EXPECT_EQ(w->txtNo_Kantung->text(), "6");
+        const QModelIndexList marked = v->selectionModel()->selectedRows();
+        ASSERT_EQ(marked.size(), 1);
+        EXPECT_EQ(marked[0].row(), 1);
+        EXPECT_EQ(v->currentIndex().row(), 1);
+    }
+    EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+}
+
+// Rows the grid cannot read (another program damaged the file where they
+// lie) are told once, with the failure's own text, not once per cell; their
+// cells stay empty.
+TEST_F(BagWindow, RowsTheGridCannotReadAreToldOnce) {
+    std::string rows;
+    for (int i = 0; i < 300; ++i) rows += std::string(i ? "," : "") + "('" + std::to_string(2000000 + i) + "','" + std::to_string(i) + "')";
+    db.exec("INSERT INTO pp8 VALUES" + rows);
+    ASSERT_TRUE(open());
+    // The last lines lie on a page never read so far: it is overwritten.
+    db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    const long page = std::stol(
+        db.query("SELECT pageno FROM dbstat WHERE name='pp8' AND pagetype='leaf' ORDER BY path DESC LIMIT 1").at(0).at(0));
+    const long pageSize = std::stol(db.query("PRAGMA page_size").at(0).at(0));
+    {
+        std::fstream file(db.path(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp((page - 1) * pageSize);
+        file.write(std::string(static_cast<std::size_t>(pageSize), '\xff').data(), pageSize);
+    }
+
+    QTableView* v = w->DataGrid1->view();
+    v->scrollToBottom();
+    pump(50);
+    ASSERT_EQ(boxes.count(), 1u) << boxes.prompts();
+    EXPECT_EQ(boxes.last().icon(), forms::vbCritical);
+    EXPECT_NE(boxes.last().prompt.indexOf("damaged"), -1) << boxes.prompts();
+    EXPECT_TRUE(v->model()->index(299, 0).data().toString().isEmpty());
+    EXPECT_TRUE(v->model()->index(299, 1).data().toString().isEmpty());
+    // Painted again, the same rows are not told again.
+    v->viewport()->repaint();
+    pump();
+    EXPECT_EQ(boxes.count(), 1u) << boxes.prompts();
+    EXPECT_EQ(v->model()->index(0, 1).data().toString(), "0");
 }
 
 class Closing : public BagWindow, public ::testing::WithParamInterface<bool> {};

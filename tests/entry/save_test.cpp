@@ -1,5 +1,6 @@
 // Saving a new shipment: the Enter chain's bag row, the stored rows, and the
 // hand-over to the bag window.
+#include <QClipboard>
 #include <QSignalSpy>
 #include <functional>
 
@@ -390,7 +391,8 @@ TEST_F(Save, StoredNumberIsRefused) {
 }
 
 // The shipment row is stored but the file refuses its bag row: the clerk is
-// told so, and a second "&Simpan" writes the bag row alone.
+// told so, the boxes are locked on what is stored, and a second "&Simpan"
+// writes the bag row alone.
 TEST_F(Save, RefusedBagRowIsCompletedByASecondSave) {
     for (const bool counterEnter : {true, false}) {
         SCOPED_TRACE(counterEnter ? "bag row begun by the counter number" : "bag row begun by the save");
@@ -398,6 +400,7 @@ TEST_F(Save, RefusedBagRowIsCompletedByASecondSave) {
         refuse(db, "no_new_bags", "BEFORE INSERT ON pp8");
         begin();
         if (counterEnter) enter(w->txtNoLoket);
+        typeInto(w->txtNamaPeng, QStringLiteral("Budi"));
         click(w->cmdSimpan);
         ASSERT_EQ(boxes.count(), 1u) << boxes.prompts();
         EXPECT_EQ(boxes.last().icon(), forms::vbCritical);
@@ -406,18 +409,74 @@ TEST_F(Save, RefusedBagRowIsCompletedByASecondSave) {
         EXPECT_NE(boxes.last().prompt.indexOf(QStringLiteral("no_new_bags")), -1) << boxes.prompts();
         EXPECT_EQ(db.count("data"), 1u);
         EXPECT_EQ(bagRows(), (Rows{otherBag()}));
+        EXPECT_EQ(look().fields, Look::Disabled);
         EXPECT_TRUE(w->cmdSimpan->isEnabled());
+        // A correction can no longer be typed: it would be shown as stored.
+        typeInto(w->txtNamaPeng, QStringLiteral("Budi Santoso"));
+        EXPECT_EQ(w->txtNamaPeng->text(), QStringLiteral("Budi"));
 
         db.exec("DROP TRIGGER no_new_bags");
         boxes.clear();
         click(w->cmdSimpan);
         EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
-        EXPECT_EQ(dataRows(), (Rows{{"1034123", "", ""}}));
+        EXPECT_EQ(dataRows(), (Rows{{"1034123", "", "Budi"}}));
         EXPECT_EQ(bagRows(), (Rows{otherBag(), {"1034123", "0", "integer"}}));
         EXPECT_TRUE(bagWindow());
         EXPECT_FALSE(w->cmdSimpan->isEnabled());
         EXPECT_TRUE(w->cmdRubah->isEnabled());
+        // What the window shows is the stored row.
+        const Rows stored = db.query(
+            "SELECT No_Pengiriman, No_Loket, Kantor_Asal, Kantor_Tujuan, Nm_Pengirim, Alm_Asal, Kode_Pos1, "
+            "Kota_Asal, Tlp1, Nm_Penerima, Alm_Tujuan, Kode_pos2, Kota_Tujuan, Tlp2, Berat, Biaya, Jns_Paket, "
+            "Tgl_Terima FROM data");
+        QStringList shown = look().texts;
+        shown.prepend(w->txtNoPengiriman->text());
+        std::vector<std::string> texts;
+        for (const QString& t : shown) texts.push_back(t.toStdString());
+        EXPECT_EQ(Rows{texts}, stored);
     }
+}
+
+// A bag number of any length is kept whole: typed (pasted) after "Edit",
+// stored by "Simpan", shown again after a lookup and stored once more.
+TEST_F(Save, LongBagNumberIsKeptWhole) {
+    QString typed;
+    for (int i = 0; typed.size() < 40000; ++i) typed += QString::number(i % 10);
+    const std::string whole = typed.toStdString();
+    auto expectWhole = [&](const std::string& table, const std::string& field) {
+        const Rows stored = db.query("SELECT " + field + " FROM " + table + " WHERE No_Pengiriman='1034123'");
+        ASSERT_EQ(stored.size(), 1u) << table;
+        EXPECT_EQ(stored[0][0].size(), whole.size()) << table;
+        EXPECT_TRUE(stored[0][0] == whole) << table;
+    };
+    begin();
+    click(w->cmdSimpan);
+    frmKantung* bag = bagWindow();
+    ASSERT_TRUE(bag);
+    click(bag->Command3);
+    QApplication::clipboard()->setText(typed);
+    QTest::keyClick(bag->txtNo_Kantung, Qt::Key_V, Qt::ControlModifier);
+    enter(bag->txtNo_Kantung);
+    enter(bag->Command2);
+    expectWhole("pp8", "No_Kantung");
+
+    // The entry window's lookup writes the 19th field that "Simpan" left pending.
+    w->activateWindow();
+    lookUp(kNumber);
+    expectWhole("data", "Jns_Pembayaran");
+
+    // Found again by the bag window's search, it shows whole, and "Simpan"
+    // without "Edit" stores it once more as it stands.
+    click(bag->Command1);
+    keys(bag->txtNo, kNumber);
+    enter(bag->txtNo);
+    EXPECT_TRUE(bag->txtNo_Kantung->text() == typed) << bag->txtNo_Kantung->text().size();
+    click(bag->Command2);
+    w->activateWindow();
+    lookUp(kNumber);
+    EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
+    expectWhole("pp8", "No_Kantung");
+    expectWhole("data", "Jns_Pembayaran");
 }
 
 TEST_F(Save, BagRowLeftByTheCursorIsStillTheOneCompleted) {

@@ -160,6 +160,30 @@ std::size_t TempDb::count(const std::string& table) const {
     return std::stoul(query("SELECT count(*) FROM " + table).at(0).at(0));
 }
 
+std::vector<std::vector<std::string>> TempDb::snapshot(const std::string& table) const {
+    std::string cols = "rowid";
+    for (const auto& f : query("SELECT name FROM pragma_table_info('" + table + "') ORDER BY cid"))
+        cols += ", typeof(\"" + f.at(0) + "\"), hex(\"" + f.at(0) + "\")";
+    return query("SELECT " + cols + " FROM " + table + " ORDER BY rowid");
+}
+
+std::vector<RowChange> rowChanges(const TempDb& db, const std::string& table, const std::string& number,
+                                  const std::string& field, const std::string& value) {
+    const std::string row = "(SELECT rowid FROM " + table + " WHERE No_Pengiriman=" + quote(number) + ")";
+    return {
+        {"deleted", [=, &db] { db.exec("DELETE FROM " + table + " WHERE rowid=" + row); }},
+        {"replaced under the same rowid",
+         [=, &db] {
+             const std::string rowid = db.query("SELECT " + row).at(0).at(0);
+             db.exec("DELETE FROM " + table + " WHERE rowid=" + rowid + "; INSERT INTO " + table +
+                     "(rowid, No_Pengiriman) VALUES(" + rowid + ", '1034777')");
+         }},
+        {"renamed", [=, &db] { db.exec("UPDATE " + table + " SET No_Pengiriman='1034777' WHERE rowid=" + row); }},
+        {"the clerk's field changed",
+         [=, &db] { db.exec("UPDATE " + table + " SET " + field + "=" + quote(value) + " WHERE rowid=" + row); }},
+    };
+}
+
 QString shortDateOneDigit(const QDate& d, const QLocale& loc) {
     const QString form = regional::shortDateFormat(loc);
     QString oneDigit;

@@ -66,10 +66,23 @@ public:
                      const std::vector<std::pair<int, std::string>>& fields = {}) const;
     void addBag(const std::string& number, const std::string& bag) const;  // bag "" = no value
     std::size_t count(const std::string& table) const;
+    // Every row of a table as the file holds it: the rowid, then each
+    // field's type and bytes.
+    std::vector<std::vector<std::string>> snapshot(const std::string& table) const;
 
 private:
     QTemporaryDir dir_;
 };
+
+// What another program, through a connection of its own, does to the row
+// of a shipment behind the clerk's back: deletes it, puts shipment 1034777
+// in its place under the same rowid, renames it, or changes one field.
+struct RowChange {
+    const char* name;
+    std::function<void()> make;
+};
+std::vector<RowChange> rowChanges(const TempDb& db, const std::string& table, const std::string& number,
+                                  const std::string& field, const std::string& value);
 
 // Runs the scenario as an ordinary user when run as the administrator (for
 // whom file permissions do not hold); gives what the scenario returns.
