@@ -39,6 +39,8 @@ void DateWindow::Form_Load() { dtTanggal->setToday(); }
 
 bool DateWindow::showShipmentsOfDate(const char* dateField,
                                      const std::function<void(ReportRecordset&)>& show) {
+    // The date the picker shows, never one it held under a text being typed.
+    if (!dtTanggal->takeTypedDate()) return false;
     try {
         auto& rs = app().get<DeAntarPos>().rscmdData();
         rs.Filter(store::Criterion(dateField, regional::shortDateText(dtTanggal->Value()).toStdString()));

@@ -41,7 +41,7 @@ protected:
 
     // The shipments received on the chosen date, filtered on dateField of
     // the report connection, handed to show; false when a step failed (it is
-    // reported).
+    // reported) or the picker holds a text that is no date (it beeps).
     bool showShipmentsOfDate(const char* dateField, const std::function<void(ReportRecordset&)>& show);
 
     QPushButton* closing_;

@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <map>
-
 #include "platform/locale/locale.h"
 #include "register/store/sqlite_db.h"
 #include "register/store/store.h"
@@ -19,6 +17,12 @@ int fieldPosition(const std::string& name) {
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (dataaccess::sameName(fields[i], name)) return static_cast<int>(i);
     return -1;
+}
+
+// Opened with immutable=1: SQLite then keeps what it read and never looks
+// at the file again.
+bool readAsItStood(const store::sqlite::Db& db) {
+    return sqlite3_uri_boolean(sqlite3_db_filename(db.handle(), "main"), "immutable", 0) != 0;
 }
 
 }  // namespace
@@ -85,6 +89,20 @@ void ReportRecordset::Filter(const std::string& criterion) {
         value = regional::fromQDate(*d).iso();
     }
 
+    std::vector<ReportRow> rows;
+    try {
+        rows = read(field, value);
+    } catch (const dataaccess::Error&) {
+        // A damaged or locked file: the next report opens the file afresh
+        // instead of reading what this handle kept of it.
+        queries_->byField.clear();
+        if (db_) db_->close();
+        throw;
+    }
+    rows_ = std::move(rows);
+}
+
+std::vector<ReportRow> ReportRecordset::read(int field, const std::string& value) {
     sqlite3_stmt* st = statement(field);
     std::vector<ReportRow> rows;
     {
@@ -104,7 +122,7 @@ void ReportRecordset::Filter(const std::string& criterion) {
         }
         if (rc != SQLITE_DONE) db_->fail(readWhat(), rc);
     }
-    rows_ = std::move(rows);
+    return rows;
 }
 
 dataaccess::Value ReportRecordset::value(std::size_t parent, const std::string& field) const {
@@ -134,8 +152,10 @@ void DeAntarPos::setTimeouts(store::Timeouts t) { db_->setTimeouts(t); }
 
 ReportRecordset& DeAntarPos::rscmdData() {
     // Rows of a file no longer at the database location would be a day that
-    // is not the counter's: the one there now is opened.
-    if (db_->isOpen() && db_->fileHasMoved()) {
+    // is not the counter's: the one there now is opened. A file read as it
+    // stood (nothing could be written beside it) is opened again too: it may
+    // have become writable and hold shipments saved since.
+    if (db_->isOpen() && (readAsItStood(*db_) || db_->fileHasMoved())) {
         rs_.detach();
         db_->close();
     }

@@ -2,8 +2,9 @@
 // of pp8 as children, narrowed by a filter, for the two printed reports.
 //
 // Its own read-only SQLite handle on master.mdb, opened on first use and kept
-// for the run (a failed opening is tried again at the next use, and a file
-// removed or replaced meanwhile is let go for the one there now). Nothing is
+// for the run (a failed opening or read is tried again at the next use, and a
+// file removed or replaced meanwhile, or read as it stood because nothing could
+// be written beside it, is let go for the one there now). Nothing is
 // ever written through it. Each filter reads the rows afresh, so a report
 // always lists the shipments stored at the moment it is asked for.
 #pragma once
@@ -65,6 +66,8 @@ private:
     void detach() noexcept;
     // The query of that field, prepared on its first use.
     sqlite3_stmt* statement(int field);
+    // The rows of one value of the field, read from the file.
+    std::vector<ReportRow> read(int field, const std::string& value);
     std::string readWhat() const;
 
     store::sqlite::Db* db_ = nullptr;

@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -61,23 +63,80 @@ bool isArgon2idHash(const QString& text) {
                                                    crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
 }
 
-// QSettings skips lines it does not understand; a settings file with such
-// lines was not written by us and is not trusted.
-void checkLines(const QString& file, const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+// Characters that INI readers take for syntax: a value holding one of them,
+// or blanks at its ends, is written between double quotes.
+const QString kQuoted = QStringLiteral("\"\\;,=");
+
+// A value as the file holds it: as written, or between double quotes (blanks
+// outside them aside) with \\ and \" standing for \ and ".
+QString readValue(const QString& file, const QString& key, const QString& written) {
+    const QString t = written.trimmed();
+    if (t.size() < 2 || !t.startsWith(QLatin1Char('"')) || !t.endsWith(QLatin1Char('"'))) return written;
+    QString value;
+    for (qsizetype i = 1; i + 1 < t.size(); ++i) {
+        QChar c = t.at(i);
+        if (c == QLatin1Char('\\')) {
+            c = i + 2 < t.size() ? t.at(++i) : QChar();
+            if (c != QLatin1Char('\\') && c != QLatin1Char('"'))
+                throw damaged(file, QStringLiteral("%1 holds a \\ inside double quotes that is not followed by "
+                                                   "\\ or \"")
+                                        .arg(key));
+        } else if (c == QLatin1Char('"')) {
+            throw damaged(file, QStringLiteral("%1 holds a \" inside double quotes that is not written \\\"").arg(key));
+        }
+        value += c;
+    }
+    return value;
+}
+
+// The value as a line of the file holds it, so that readValue gives it back.
+QString writtenValue(const QString& value) {
+    bool quote = value.isEmpty() || value != value.trimmed();
+    for (const QChar c : value) quote = quote || kQuoted.contains(c);
+    if (!quote) return value;
+    QString out = QStringLiteral("\"");
+    for (const QChar c : value) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\')) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+// The settings of the file: the keys before any section and in [General],
+// each line on its own; a line that is no setting, comment or section means
+// the file was not written for this program and is not trusted.
+std::map<QString, QString> readLines(const QString& file, const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     const QString text = utf8.decode(bytes);
     if (utf8.hasError()) throw damaged(file, QStringLiteral("it is not UTF-8 text"));
+    std::map<QString, QString> values;
+    bool general = true;
     int number = 0;
-    for (const QString& raw : text.split(QLatin1Char('\n'))) {
+    for (QString raw : text.split(QLatin1Char('\n'))) {
         ++number;
+        if (raw.endsWith(QLatin1Char('\r'))) raw.chop(1);
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
             continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0) continue;
-        throw damaged(file, QStringLiteral("line %1 is not a setting").arg(number));
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            const QString section = line.mid(1, line.size() - 2).trimmed();
+            general = section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = raw.indexOf(QLatin1Char('='));
+        const QString key = raw.left(eq).trimmed();
+        if (eq < 0 || key.isEmpty()) throw damaged(file, QStringLiteral("line %1 is not a setting").arg(number));
+        if (general) values[key] = readValue(file, key, raw.mid(eq + 1));
     }
+    return values;
+}
+
+// The file name as a shell takes it, for the command that mends the file.
+QString shellWord(const QString& path) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    if (plain.match(path).hasMatch()) return path;
+    return QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
+           QLatin1Char('\'');
 }
 
 }  // namespace
@@ -101,24 +160,27 @@ Settings::Settings(QString file) : file_(std::move(file)) {
 void Settings::load() {
     QFile f(file_);
     if (QFileInfo(file_).isDir()) throw unreadable(file_, QStringLiteral("it is a folder"));
+    // As ssh with a key: a password hash others could read, or a login or
+    // folder others could have changed, is not used.
+    struct stat st{};
+    if (::stat(QFile::encodeName(file_).constData(), &st) == 0 && (st.st_mode & 066) != 0)
+        throw SettingsError(QStringLiteral("The settings file %1 can be read or written by other users (mode %2), "
+                                           "and it holds the password hash: it was not used. Make it readable "
+                                           "by its owner only with: chmod 600 %3")
+                                .arg(where(file_), QString::number(st.st_mode & 0777, 8).rightJustified(4, u'0'),
+                                     shellWord(where(file_)))
+                                .toStdString());
     if (!f.open(QIODevice::ReadOnly)) throw unreadable(file_, f.errorString());
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) throw unreadable(file_, f.errorString());
     f.close();
-    checkLines(file_, bytes);
-
-    QSettings ini(file_, QSettings::IniFormat);
-    if (ini.status() == QSettings::AccessError) throw unreadable(file_, QStringLiteral("access denied"));
-    if (ini.status() == QSettings::FormatError) throw damaged(file_, QStringLiteral("it is not in INI form"));
+    const std::map<QString, QString> values = readLines(file_, bytes);
 
     auto text = [&](const char* key) {
-        const QVariant v = ini.value(QLatin1String(key));
-        // An unquoted comma makes QSettings read a list: not a value we wrote.
-        if (v.typeId() == QMetaType::QStringList)
-            throw damaged(file_, QStringLiteral("%1 holds a comma outside double quotes").arg(key));
-        const QString s = v.toString();
-        if (s.isEmpty()) throw damaged(file_, QStringLiteral("%1 is missing or empty").arg(key));
-        return s;
+        const auto it = values.find(QLatin1String(key));
+        if (it == values.end() || it->second.isEmpty())
+            throw damaged(file_, QStringLiteral("%1 is missing or empty").arg(key));
+        return it->second;
     };
     QString location = text(kDatabaseLocation);
     QString name = text(kUserName);
@@ -136,18 +198,24 @@ void Settings::writeDefaults() {
 }
 
 void Settings::write(const QString& databaseLocation, const QString& userName, const QString& hash) {
+    // A line break is the one character a line of the file cannot hold.
+    for (const QChar c : databaseLocation)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            throw unwritable(file_, QStringLiteral("the database folder %1 holds a line break (U+%2)")
+                                        .arg(databaseLocation)
+                                        .arg(c.unicode(), 4, 16, QLatin1Char('0')));
     OwnerOnly mask;
     const QString folder = QFileInfo(file_).absolutePath();
     if (!QDir().mkpath(folder))
         throw unwritable(file_, QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
-    {
-        QSettings ini(file_, QSettings::IniFormat);
-        ini.setValue(QLatin1String(kDatabaseLocation), databaseLocation);
-        ini.setValue(QLatin1String(kUserName), userName);
-        ini.setValue(QLatin1String(kPasswordHash), hash);
-        ini.sync();
-        if (ini.status() != QSettings::NoError) throw unwritable(file_, QStringLiteral("access denied"));
-    }
+    QString text = QStringLiteral("[General]\n");
+    for (const auto& [key, value] : {std::pair{kDatabaseLocation, &databaseLocation},
+                                     std::pair{kPasswordHash, &hash}, std::pair{kUserName, &userName}})
+        text += QLatin1String(key) + QLatin1Char('=') + writtenValue(*value) + QLatin1Char('\n');
+    QSaveFile out(file_);
+    if (!out.open(QIODevice::WriteOnly)) throw unwritable(file_, out.errorString());
+    out.write(text.toUtf8());
+    if (!out.commit()) throw unwritable(file_, out.errorString());
     // A file that existed before keeps its mode through the rewrite: narrow it.
     if (!QFile::setPermissions(file_, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw unwritable(file_, QStringLiteral("its mode cannot be set to 0600"));

@@ -30,8 +30,11 @@ public:
     static QString defaultDatabaseLocation();
 
     // Reads file; a missing file is first written with the defaults. A file
-    // that cannot be read or is damaged throws SettingsError and is left as
-    // it is.
+    // that cannot be read, is damaged, or that other users can read or write
+    // throws SettingsError and is left as it is. Each value is kept exactly
+    // as written on its line, or, between double quotes, with a backslash
+    // before each backslash and double quote in it (as the program writes a
+    // value with blanks at its ends or one of the characters " \ ; , =).
     explicit Settings(QString file);
 
     const QString& file() const { return file_; }

@@ -1,17 +1,19 @@
 // tarvo-admin: sets up the counter's database and login.
 //
-//   tarvo-admin [--config FILE] init-db [FOLDER]   empty master.mdb (never overwrites)
+//   tarvo-admin [--config FILE] init-db [FOLDER]   empty master.mdb, owner only (never overwrites)
 //   tarvo-admin [--config FILE] set-login          user name and password, asked for
 //   tarvo-admin [--config FILE] db-path            the database folder of the settings
 //
 // The password is read from the terminal without echo, or from standard input
 // (first line the user name, second the password); never from the command
 // line, where other users could see it.
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
 #include <cstdio>
@@ -89,7 +91,11 @@ int initDb(shell::Settings* settings, const QStringList& args) {
     } else if (settings) {
         folder = settings->databaseLocation();
     }
-    if (!QDir().mkpath(folder)) return fail("cannot make the folder " + folder.toStdString());
+    // The folders made for the file are their owner's only, as the file is.
+    const mode_t mask = ::umask(077);
+    const bool made = QDir().mkpath(folder);
+    ::umask(mask);
+    if (!made) return fail("cannot make the folder " + folder.toStdString());
     const std::string path = QDir(folder).absoluteFilePath("master.mdb").toStdString();
     store::createDatabase(path);
     std::printf("Created %s\n", path.c_str());
@@ -150,7 +156,9 @@ int main(int argc, char** argv) {
         if (command == "db-path") {
             if (!args.isEmpty()) return usage();
             shell::Settings settings(config);
-            std::printf("%s\n", settings.databaseLocation().toStdString().c_str());
+            // The folder's name byte for byte, blanks at its ends included.
+            const QByteArray folder = QFile::encodeName(settings.databaseLocation()) + '\n';
+            std::fwrite(folder.constData(), 1, static_cast<size_t>(folder.size()), stdout);
             return 0;
         }
     } catch (const std::exception& e) {

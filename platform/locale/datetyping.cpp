@@ -1,6 +1,27 @@
 #include "platform/locale/datetyping.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace regional {
+
+namespace {
+// What a clerk may type between the parts, whichever the form shows.
+bool isSeparator(QChar c) {
+    return c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char(' ');
+}
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// A year of two digits: of the centuries around this year, the one nearest
+// it; on a tie the earlier.
+int nearestYear(int twoDigits, int thisYear) {
+    const int here = thisYear - thisYear % 100 + twoDigits;
+    int best = here - 100;
+    for (int y : {here, here + 100})
+        if (std::abs(y - thisYear) < std::abs(best - thisYear)) best = y;
+    return best;
+}
+}  // namespace
 
 struct DateTyping::Reading {
     bool valid = false;
@@ -11,10 +32,11 @@ struct DateTyping::Reading {
 
 DateTyping::DateTyping(const QString& form, const QLocale& loc) : loc_(loc) {
     auto addLiteral = [this](const QString& s) {
-        if (!parts_.empty() && parts_.back().kind == Kind::Literal)
-            parts_.back().literal += s;
-        else
-            parts_.push_back({Kind::Literal, s});
+        if (parts_.empty() || parts_.back().kind != Kind::Literal) parts_.push_back({Kind::Literal, {}});
+        Part& p = parts_.back();
+        p.literal += s;
+        p.separator = std::all_of(p.literal.begin(), p.literal.end(),
+                                  [](QChar c) { return isSeparator(c) || c.isSpace() || c.isPunct(); });
     };
     for (qsizetype i = 0; i < form.size();) {
         const QChar c = form.at(i);
@@ -72,15 +94,23 @@ DateTyping::Reading DateTyping::read(const QString& text) const {
         }
         if (p.kind == Kind::Literal) {
             const QString rest = text.mid(pos, p.literal.size());
-            if (!p.literal.startsWith(rest)) return r;
-            if (rest.size() < p.literal.size()) {
-                r.valid = true;
+            if (p.literal.startsWith(rest)) {
+                if (rest.size() < p.literal.size()) {
+                    r.valid = true;
+                    return r;
+                }
+                pos += p.literal.size();
+            } else if (p.separator && isSeparator(text.at(pos))) {
+                ++pos;
+            } else {
                 return r;
             }
-            pos += p.literal.size();
             continue;
         }
-        if (p.kind == Kind::MonthName || p.kind == Kind::WeekdayName) {
+        // A month the form names may also be typed by its number.
+        const bool named = p.kind == Kind::WeekdayName || (p.kind == Kind::MonthName && !isDigit(text.at(pos)));
+        const Kind kind = p.kind == Kind::MonthName && !named ? Kind::Month : p.kind;
+        if (named) {
             const QStringList all = names(p);
             auto begun = [&](qsizetype len) {
                 const QString piece = text.mid(pos, len);
@@ -110,22 +140,23 @@ DateTyping::Reading DateTyping::read(const QString& text) const {
             }
             continue;
         }
-        // A number: up to two digits for a day or month, four for the year.
-        const int most = p.kind == Kind::Year ? 4 : 2;
+        // A number: up to two digits for a day or month; a year of four, or
+        // of two for the century nearest today.
+        const int most = kind == Kind::Year ? 4 : 2;
         int digits = 0, v = 0;
-        while (pos < n && digits < most && text.at(pos).isDigit() && text.at(pos).unicode() < 128) {
+        while (pos < n && digits < most && isDigit(text.at(pos))) {
             v = v * 10 + (text.at(pos).unicode() - '0');
             ++digits;
             ++pos;
         }
         if (digits == 0) return r;
         const bool full = digits == most;
-        if (p.kind != Kind::Year && v == 0 && (full || pos < n)) return r;  // no day or month 0
-        if (p.kind == Kind::Year && !full && pos < n) return r;
-        if (p.kind == Kind::Day) {
+        if (kind != Kind::Year && v == 0 && (full || pos < n)) return r;  // no day or month 0
+        if (kind == Kind::Year && !full && digits != 2 && pos < n) return r;
+        if (kind == Kind::Day) {
             if (v > 31) return r;
             r.day = v;
-        } else if (p.kind == Kind::Month) {
+        } else if (kind == Kind::Month) {
             if (v > 12) return r;
             r.month = v;
         } else {
@@ -164,10 +195,10 @@ void DateTyping::clear() {
     before_.clear();
 }
 
-std::optional<QDate> DateTyping::date() const {
+std::optional<QDate> DateTyping::date(const QDate& today) const {
     const Reading r = read(text_);
-    if (!r.valid || !r.day || !r.month || r.yearDigits < 4) return std::nullopt;
-    const QDate d(r.year, r.month, r.day);
+    if (!r.valid || !r.day || !r.month || (r.yearDigits != 4 && r.yearDigits != 2)) return std::nullopt;
+    const QDate d(r.yearDigits == 2 ? nearestYear(r.year, today.year()) : r.year, r.month, r.day);
     if (!d.isValid()) return std::nullopt;
     return d;
 }

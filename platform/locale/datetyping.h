@@ -12,11 +12,12 @@
 namespace regional {
 
 // What a clerk types into a date picker: the parts of the form in their
-// order with the form's separators between them; a day or month of one or
-// two digits, a four-digit year, a month name by its letters in any case. A
-// part that has all its digits (or a name no longer name begins with) brings
-// the separator after it along, so "03/02/2026" and "03022026" give the
-// same text.
+// order, separated by the form's separators or by any of "/", ".", "-" and a
+// space; a day or month of one or two digits, a year of four digits or of
+// two (the year of that century nearest today), a month name by its letters
+// in any case or by its number. A part that has all its digits (or a name no
+// longer name begins with) brings the form's separator after it along, so
+// "03/02/2026" and "03022026" give the same text.
 class DateTyping {
 public:
     explicit DateTyping(const QString& form = shortDateFormat(), const QLocale& loc = QLocale::system());
@@ -31,7 +32,7 @@ public:
     const QString& text() const { return text_; }
     bool empty() const { return text_.isEmpty(); }
     // The date typed when every part is there and they make a calendar date.
-    std::optional<QDate> date() const;
+    std::optional<QDate> date(const QDate& today = regional::today()) const;
     // A date whose last part can take no further character.
     bool finished() const;
 
@@ -41,6 +42,7 @@ private:
         Kind kind;
         QString literal;
         bool longName = false;
+        bool separator = false;  // a literal that any separator may stand for
     };
     struct Reading;
     Reading read(const QString& text) const;

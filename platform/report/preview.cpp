@@ -11,12 +11,14 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "platform/data/value.h"
 #include "platform/forms/build.h"
@@ -87,11 +89,9 @@ PreviewWindow::PreviewWindow(const QString& caption, int clientWidth, int client
     first_ = tools_->addAction(st->standardIcon(QStyle::SP_MediaSkipBackward), QString(), this,
                                [this] { goToPage(1); });
     first_->setToolTip(QStringLiteral("First page"));
-    first_->setShortcut(Qt::CTRL | Qt::Key_Home);
     prev_ = tools_->addAction(st->standardIcon(QStyle::SP_MediaSeekBackward), QString(), this,
                               [this] { goToPage(currentPage() - 1); });
     prev_->setToolTip(QStringLiteral("Previous page"));
-    prev_->setShortcut(Qt::Key_PageUp);
     pageBox_ = forms::control<QSpinBox>(tools_, "page");
     pageBox_->setRange(1, 1);
     pageBox_->setKeyboardTracking(false);
@@ -101,12 +101,27 @@ PreviewWindow::PreviewWindow(const QString& caption, int clientWidth, int client
     next_ = tools_->addAction(st->standardIcon(QStyle::SP_MediaSeekForward), QString(), this,
                               [this] { goToPage(currentPage() + 1); });
     next_->setToolTip(QStringLiteral("Next page"));
-    next_->setShortcut(Qt::Key_PageDown);
     last_ = tools_->addAction(st->standardIcon(QStyle::SP_MediaSkipForward), QString(), this,
                               [this] { goToPage(pageCount()); });
     last_->setToolTip(QStringLiteral("Last page"));
-    last_->setShortcut(Qt::CTRL | Qt::Key_End);
     box->addWidget(tools_);
+    // The paging keys belong to the window, whichever control has the focus
+    // (the zoom box or the page box would take them for themselves), and
+    // stay on at the first and last page, where they do nothing.
+    const std::pair<QKeySequence, QAction*> pagingKeys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Home), first_},
+        {QKeySequence(Qt::Key_PageUp), prev_},
+        {QKeySequence(Qt::Key_PageDown), next_},
+        {QKeySequence(Qt::CTRL | Qt::Key_End), last_},
+    };
+    for (const auto& [keys, action] : pagingKeys) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, action, [action] {
+            if (action->isEnabled()) action->trigger();
+        });
+        action->setToolTip(action->toolTip() + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) +
+                           QStringLiteral(")"));
+    }
 
     view_ = new QPrintPreviewWidget(&printer_, this);
     view_->setObjectName(QStringLiteral("pages"));

@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "register/store/store.h"
@@ -41,15 +45,18 @@ std::string schema() {
 }  // namespace
 
 void createDatabase(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec))
-        throw dataaccess::Error("The file " + path + " exists already; it was left as it is.");
+    // The file holds the senders' and recipients' personal data: readable by
+    // its owner only from the moment it appears (the journal files SQLite
+    // makes beside it take its mode). O_EXCL: a file that is there, or that
+    // appears meanwhile, is never touched.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) throw dataaccess::Error("The file " + path + " exists already; it was left as it is.");
+        throw dataaccess::Error("Cannot create the database " + path + ": " + std::strerror(errno));
+    }
+    ::close(fd);
     sqlite3* db = nullptr;
-    // A file that appeared since the check is opened, not replaced: its own
-    // tables then make the schema's CREATE TABLE fail.
-    int rc = sqlite3_open_v2(path.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);

@@ -159,6 +159,8 @@ void clickAt(QPoint p) {
 
 void key(const char* chord) { run("xdotool", {"key", QString::fromLatin1(chord)}); }
 
+void type(const QString& text) { run("xdotool", {"type", "--delay", "40", text}); }
+
 void minimise(Window w) { run("xdotool", {"windowminimize", id(w)}); }
 
 // As a click on its task-bar entry: the window manager maps and activates it.

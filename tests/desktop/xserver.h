@@ -49,6 +49,9 @@ int titleLabelWidth(Window w);
 // focused window, and the title-bar actions through the window manager.
 void clickAt(QPoint p);
 void key(const char* chord);
+// Types a text key by key, Shift pressed and released around the
+// characters that need it on the keyboard's layout.
+void type(const QString& text);
 void minimise(Window w);
 void restore(Window w);
 

@@ -35,7 +35,10 @@ TEST(DateTyping, WholeDatesInEachForm) {
         {"id leap day", kIndonesian, "29/02/2028", "29/02/2028", QDate(2028, 2, 29), true},
         {"id no leap day", kIndonesian, "29/02/2026", "29/02/2026", std::nullopt, false},
         {"id year unfinished", kIndonesian, "3/2/202", "3/2/202", std::nullopt, false},
-        {"id the German dots", kIndonesian, "3.2.2026", "30/2", std::nullopt, false},
+        {"id the German dots", kIndonesian, "3.2.2026", "3.2.2026", feb3, true},
+        {"id dashes and blanks", kIndonesian, "3-2 2026", "3-2 2026", feb3, true},
+        {"id separator after one brought", kIndonesian, "03.02.2026", "03/02/2026", feb3, true},
+        {"id two separators", kIndonesian, "3//2/2026", "3/2/2026", feb3, true},
         {"id day 32 and month 13", kIndonesian, "32/13/2026", "3/1/2026", QDate(2026, 1, 3), true},
         {"id no day 0", kIndonesian, "0/3/2026", "03/2", std::nullopt, false},
         {"id beyond the date", kIndonesian, "03/02/2026/1", "03/02/2026", feb3, true},
@@ -43,12 +46,15 @@ TEST(DateTyping, WholeDatesInEachForm) {
         {"US two digits", kUs, "02/03/2026", "02/03/2026", feb3, true},
         {"German dots", kGerman, "3.2.2026", "3.2.2026", feb3, true},
         {"German two digits", kGerman, "03.02.2026", "03.02.2026", feb3, true},
-        {"German slashes", kGerman, "3/2/2026", "30.2", std::nullopt, false},
+        {"German slashes", kGerman, "3/2/2026", "3/2/2026", feb3, true},
         {"C month name", kC, "3 Feb 2026", "3 Feb 2026", feb3, true},
         {"C name in small letters", kC, "3 feb 2026", "3 feb 2026", feb3, true},
         {"C two-digit day", kC, "03 Feb 2026", "03 Feb 2026", feb3, true},
         {"C name without blanks", kC, "03Feb2026", "03 Feb 2026", feb3, true},
         {"C name unknown", kC, "3 Fex 2026", "3 Fe", std::nullopt, false},
+        {"C month by its number", kC, "3/2/2026", "3/2/2026", feb3, true},
+        {"C month of two digits", kC, "03/02/2026", "03 02 2026", feb3, true},
+        {"C capital name", kC, "3-FEB-2026", "3-FEB 2026", feb3, true},
         {"C name begun", kC, "3 Ju", "3 Ju", std::nullopt, false},
     };
     for (const auto& c : cases) {
@@ -103,4 +109,38 @@ TEST(DateTyping, ADayLastFormIsWholeBeforeItsLastDigit) {
     EXPECT_TRUE(t.type('1')) << "31 is a day, though not of February";
     EXPECT_EQ(t.date(), std::nullopt);
     EXPECT_FALSE(t.finished());
+}
+
+// A year of two digits is the year of that century nearest today, the
+// earlier one on a tie; it is whole, not finished, since two more digits
+// may follow. One or three digits make no year.
+TEST(DateTyping, TwoDigitYearsAreOfTheCenturyNearestToday) {
+    const struct {
+        const char* keys;
+        QDate today;
+        std::optional<QDate> date;
+    } cases[] = {
+        {"10/09/26", QDate(2026, 12, 15), QDate(2026, 9, 10)},
+        {"10/09/95", QDate(2026, 12, 15), QDate(1995, 9, 10)},
+        {"10/09/76", QDate(2026, 12, 15), QDate(1976, 9, 10)},
+        {"10/09/75", QDate(2026, 12, 15), QDate(2075, 9, 10)},
+        {"10/09/05", QDate(2096, 1, 1), QDate(2105, 9, 10)},
+        {"10/09/2026", QDate(2126, 1, 1), QDate(2026, 9, 10)},
+        {"10/09/2", QDate(2026, 12, 15), std::nullopt},
+        {"10/09/202", QDate(2026, 12, 15), std::nullopt},
+        {"29/02/28", QDate(2026, 12, 15), QDate(2028, 2, 29)},
+        {"29/02/27", QDate(2026, 12, 15), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        regional::DateTyping t(regional::shortDateFormat(kIndonesian), kIndonesian);
+        for (QChar k : QString::fromLatin1(c.keys)) t.type(k);
+        EXPECT_EQ(t.text(), QString::fromLatin1(c.keys));
+        EXPECT_EQ(t.date(c.today), c.date);
+        EXPECT_FALSE(t.finished() && QString::fromLatin1(c.keys).size() < 10);
+    }
+    // A year first, of two digits, then the month and day.
+    regional::DateTyping t(QStringLiteral("yyyy-MM-dd"), kC);
+    for (QChar k : QStringLiteral("26/9/10")) t.type(k);
+    EXPECT_EQ(t.date(QDate(2026, 1, 1)), QDate(2026, 9, 10));
 }

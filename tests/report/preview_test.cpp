@@ -7,6 +7,8 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTest>
+#include <string>
 
 #include "platform/forms/controls.h"
 #include "reports/layouts.h"
@@ -147,6 +149,43 @@ TEST_P(Preview, PagingAndZoom) {
     EXPECT_GT(w->zoomFactor(), 1.0);
     EXPECT_EQ(zoom->currentIndex(), -1);
     EXPECT_EQ(zoom->placeholderText(), QString("%1%").arg(qRound(w->zoomFactor() * 100)));
+}
+
+// The paging keys page, wherever the focus is in the preview (the zoom box
+// has it at opening); at the first and last page they do nothing, and they
+// never change the zoom.
+TEST_P(Preview, PagingKeysPageAndLeaveTheZoom) {
+    const Kind& k = GetParam();
+    k.show(app, report_fixture::manyShipments(k.threePages));
+    banded::PreviewWindow* w = k.find(app)->preview();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* zoom = w->findChild<QComboBox*>("zoom");
+    zoom->setFocus();
+    pump(20);
+    const double factor = w->zoomFactor();
+    const int zoomIndex = zoom->currentIndex();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int from, to;
+    } cases[] = {
+        {Qt::Key_PageDown, {}, 3, 3}, {Qt::Key_PageUp, {}, 1, 1},     {Qt::Key_PageDown, {}, 1, 2},
+        {Qt::Key_PageUp, {}, 3, 2},   {Qt::Key_End, Qt::ControlModifier, 3, 3}, {Qt::Key_Home, Qt::ControlModifier, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString() + " on page " + std::to_string(c.from));
+        w->goToPage(c.from);
+        for (QWidget* focus : {static_cast<QWidget*>(zoom), w->findChild<QWidget*>("page")}) {
+            w->goToPage(c.from);
+            focus->setFocus();
+            pump();
+            QTest::keyClick(QApplication::focusWidget(), c.key, c.mods);
+            pump(20);
+            EXPECT_EQ(w->currentPage(), c.to) << focus->objectName().toStdString();
+            EXPECT_DOUBLE_EQ(w->zoomFactor(), factor);
+            EXPECT_EQ(zoom->currentIndex(), zoomIndex);
+        }
+    }
 }
 
 TEST_P(Preview, ExportAndPrint) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/locale/locale.h"
 #include "register/store/store.h"
@@ -16,6 +19,9 @@
 using namespace testing_support;
 
 namespace {
+
+std::string dateText(const QDate& d) { return regional::shortDateText(d).toStdString(); }
+QString shownText(const forms::DatePicker* p) { return p->findChild<QLineEdit*>()->text(); }
 
 // The windows that are on the screen, by title.
 std::string visibleWindows() {
@@ -199,6 +205,68 @@ TYPED_TEST(BothDialogs, DateTypedIntoThePickerPrintsThatDaysShipments) {
         EXPECT_EQ(this->msgs.count(), 0u) << this->msgs.prompts();
         ASSERT_TRUE(this->shared());
         EXPECT_EQ(this->sharedNumbers(), (std::vector<std::string>{"F000001", "F000004"}));
+    }
+}
+
+// Dates typed as the clerk types them, the typing ended by Tab and Enter on
+// "&Cetak", or by Alt+C: a whole date prints that day's list; a text that
+// is no date prints nothing, whatever ends it, and stays in the picker.
+TYPED_TEST(BothDialogs, TypedDateIsTheDatePrinted) {
+    const DialogFacts f = facts<TypeParam>();
+    this->db.addShipment("S000010", "2026-09-10");
+    this->db.addShipment("D000003", "2026-12-03");
+    this->db.addShipment("S000011", "2026-09-10");
+    const auto tabEnter = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        pump();
+        enter(QApplication::focusWidget());
+    };
+    const auto altC = [] {
+        QTest::keyClick(QApplication::focusWidget(), 'c', Qt::AltModifier);
+        pump(200);
+    };
+    const auto justEnter = [] { enter(QApplication::focusWidget()); };
+    const struct {
+        const char* keys;
+        const char* ending;
+        std::function<void()> end;
+        std::optional<QDate> date;
+        std::vector<std::string> numbers;
+    } cases[] = {
+        {"10/09/26", "Tab, Enter", tabEnter, QDate(2026, 9, 10), {"S000010", "S000011"}},
+        {"^1^0^/^0^9^/^2^6", "Tab, Enter", tabEnter, QDate(2026, 9, 10), {"S000010", "S000011"}},
+        {"03/12/2026", "Alt+C", altC, QDate(2026, 12, 3), {"D000003"}},
+        {"3.12.26", "Alt+C", altC, QDate(2026, 12, 3), {"D000003"}},
+        {"03/12", "Enter", justEnter, std::nullopt, {}},
+        {"03/12", "Tab, Enter", tabEnter, std::nullopt, {}},
+        {"31/02/2026", "Alt+C", altC, std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + " then " + c.ending);
+        if (auto* open = this->app.forms().template Loaded<TypeParam>()) open->Unload();
+        pump();
+        TypeParam* w = this->template open<TypeParam>();
+        ASSERT_TRUE(w);
+        const std::vector<std::string> before = this->sharedNumbers();
+        w->dtTanggal->setFocus();
+        pump();
+        strokes(QString::fromLatin1(c.keys));
+        const QString typed = shownText(w->dtTanggal);
+        c.end();
+        EXPECT_EQ(this->msgs.count(), 0u) << this->msgs.prompts();
+        if (c.date) {
+            ASSERT_TRUE(this->shared());
+            EXPECT_EQ(this->sharedNumbers(), c.numbers);
+            continue;
+        }
+        EXPECT_EQ(this->sharedNumbers(), before) << "nothing printed";
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(focusName().toStdString(), "dtTanggal");
+        EXPECT_EQ(shownText(w->dtTanggal), typed) << "the text stays";
+        // The step that prints asks the picker too.
+        w->cmdCetak_Click();
+        EXPECT_EQ(this->sharedNumbers(), before) << "nothing printed";
+        EXPECT_EQ(focusName().toStdString(), "dtTanggal");
     }
 }
 

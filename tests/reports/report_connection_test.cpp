@@ -285,3 +285,90 @@ TEST(ReportConnectionFile, ReadOnlyFileInReadOnlyFolderIsRead) {
     chmod(folder.c_str(), 0755);
     EXPECT_EQ(failures, "");
 }
+
+namespace {
+
+// Saves shipments of 2026-03-04 through the program's own editing connection.
+void saveThroughTheStore(const std::string& folder, const std::vector<std::string>& numbers) {
+    store::DeMasterData entry(folder);
+    dataaccess::Recordset& rs = entry.rscmdData();
+    for (const std::string& n : numbers) {
+        rs.AddNew();
+        rs.SetField(0, dataaccess::text(n));
+        rs.SetField(4, dataaccess::Date{2026, 3, 4});
+        rs.Update();
+    }
+    entry.close();
+}
+
+}  // namespace
+
+// The clerk started with a file that could only be read; the administrator
+// then makes it writable and two shipments are saved: the next report lists
+// them, without a new start of the program.
+TEST(ReportConnectionFile, ReadOnlyStartSeesShipmentsSavedOnceTheFileIsWritable) {
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+    };
+    const std::vector<Case> cases{{"read-only folder", 0555}, {"writable folder", 0755}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDb db;
+        db.addShipment("P000001", "2026-03-04");
+        const std::string folder = db.folder().toStdString();
+        chmod(db.path().c_str(), 0444);
+        chmod(folder.c_str(), c.folderMode);
+        const std::string failures = testing_support::runAsClerk(folder, [&]() -> std::string {
+            try {
+                DeAntarPos de(folder);
+                de.rscmdData().Filter(onDate("Tgl_Terima", 2026, 3, 4));
+                if (numbers(de.rscmdData()) != std::vector<std::string>{"P000001"}) return "first report wrong";
+                // As the administrator does it: the file and the journal files beside it.
+                chmod(folder.c_str(), 0755);
+                for (const char* suffix : {"", "-wal", "-shm"}) chmod((db.path() + suffix).c_str(), 0644);
+                saveThroughTheStore(folder, {"P000002", "P000003"});
+                de.rscmdData().Filter(onDate("Tgl_Terima", 2026, 3, 4));
+                std::string got;
+                for (const auto& n : numbers(de.rscmdData())) got += n + " ";
+                return got == "P000001 P000002 P000003 " ? "" : "the next report lists " + got;
+            } catch (const dataaccess::Error& e) {
+                return e.what();
+            }
+        });
+        chmod(folder.c_str(), 0755);
+        EXPECT_EQ(failures, "");
+    }
+}
+
+// A damaged file that the administrator puts right (a good copy written over
+// it): the next report reads it.
+TEST(ReportConnectionFile, DamagedFilePutRightIsReadByTheNextReport) {
+    TempDb db;
+    db.addShipment("P000001", "2026-03-04");
+    const auto root = std::stoll(db.query("SELECT rootpage FROM sqlite_master WHERE name='data_Tgl_Terima'")
+                                     .at(0)
+                                     .at(0));
+    const auto pageSize = std::stoll(db.query("PRAGMA page_size").at(0).at(0));
+    std::string good;
+    {
+        std::ifstream in(db.path(), std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string damaged = good;
+    std::fill_n(damaged.begin() + (root - 1) * pageSize, pageSize, '\xff');
+    // In place, as a copy over the file does it.
+    const auto writeOver = [&](const std::string& bytes) {
+        std::fstream f(db.path(), std::ios::binary | std::ios::in | std::ios::out);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    writeOver(damaged);
+
+    DeAntarPos de(db.folder().toStdString());
+    const std::string failure = failureOf([&] { de.rscmdData().Filter(onDate("Tgl_Terima", 2026, 3, 4)); });
+    EXPECT_NE(failure.find("damaged"), std::string::npos) << failure;
+
+    writeOver(good);
+    EXPECT_EQ(failureOf([&] { de.rscmdData().Filter(onDate("Tgl_Terima", 2026, 3, 4)); }), "<none>");
+    EXPECT_EQ(numbers(de.rscmdData()), std::vector<std::string>{"P000001"});
+}

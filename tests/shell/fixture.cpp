@@ -39,6 +39,19 @@ QString deliveredSettings(const QString& folder) {
     return copy;
 }
 
+QString settingsWith(const QString& folder, const char* key, const QByteArray& text) {
+    const QString file = deliveredSettings(folder);
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) ADD_FAILURE() << "cannot read the settings file";
+    QByteArray out;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (!line.isEmpty()) out += (line.startsWith(QByteArray(key) + '=') ? key + ('=' + text) : line) + '\n';
+    f.close();
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(out) != out.size())
+        ADD_FAILURE() << "cannot write the settings file";
+    return file;
+}
+
 void destroyWindows() {
     pump();
     forms::DestroyWindows();

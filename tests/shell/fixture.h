@@ -22,6 +22,9 @@ namespace shell_tests {
 // A copy of a settings file with the delivered login (kp / pos) in folder;
 // the hash is made once per test program.
 QString deliveredSettings(const QString& folder);
+// The same file with the value of one key replaced by text, written as an
+// administrator types it into the file.
+QString settingsWith(const QString& folder, const char* key, const QByteArray& text);
 
 // Destroys every window left, then lets deferred deletes run.
 void destroyWindows();

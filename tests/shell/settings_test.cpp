@@ -73,6 +73,19 @@ TEST_F(SettingsTest, DefaultsLieInTheUsersFolders) {
     EXPECT_EQ(modeOf(dir.path() + "/config/prjTarvo"), 0700);
 }
 
+// A line of the file cannot hold a line break: such a folder is refused with
+// a word, and no file is written.
+TEST_F(SettingsTest, DefaultFolderWithALineBreakIsRefused) {
+    EnvVar data("XDG_DATA_HOME", QFile::encodeName(dir.path() + "/da\nta"));
+    try {
+        shell::Settings s(file());
+        ADD_FAILURE() << "written";
+    } catch (const shell::SettingsError& e) {
+        EXPECT_NE(std::string(e.what()).find("line break (U+000a)"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(file()));
+}
+
 TEST_F(SettingsTest, MissingFileIsWrittenWithTheDeliveredLoginHashed) {
     shell::Settings s(file());
     ASSERT_TRUE(QFile::exists(file()));
@@ -132,6 +145,73 @@ TEST_F(SettingsTest, NamesSurviveTheFileExactly) {
     }
 }
 
+// Values are kept exactly as the administrator wrote them, whatever INI would
+// make of their characters; between double quotes (as the program writes a
+// value that needs them) a \ or " is preceded by \. A rewrite of the file
+// keeps what was read.
+TEST_F(SettingsTest, ValuesAreKeptExactlyAsWritten) {
+    struct Case {
+        const char* key;
+        QByteArray written;
+        QString value;
+    } cases[] = {
+        {"DatabaseLocation", "/srv/counter;2", "/srv/counter;2"},
+        {"DatabaseLocation", "/srv/back\\slash\\", "/srv/back\\slash\\"},
+        {"DatabaseLocation", "/srv/a\"b", "/srv/a\"b"},
+        {"DatabaseLocation", "/srv/x=y,z", "/srv/x=y,z"},
+        {"DatabaseLocation", " /srv/blanks ", " /srv/blanks "},
+        {"DatabaseLocation", "@/srv/#hash", "@/srv/#hash"},
+        {"DatabaseLocation", "\"/srv/left", "\"/srv/left"},
+        {"DatabaseLocation", "/srv/a\tb", "/srv/a\tb"},
+        {"DatabaseLocation", "\"/srv/counter;2\"", "/srv/counter;2"},
+        {"DatabaseLocation", " \"\\\"/srv/q\\\"\\\\ \" ", "\"/srv/q\"\\ "},
+        {"UserName", "k,p", "k,p"},
+        {"UserName", "kp ", "kp "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written.toStdString());
+        // A user name is seen by the login it accepts, whole and exact.
+        const bool isName = QString(c.key) == shell::Settings::kUserName;
+        const QString name = isName ? c.value : QStringLiteral("kp");
+        const QString f = shell_tests::settingsWith(dir.path(), c.key, c.written);
+        shell::Settings s(f);
+        if (!isName) EXPECT_EQ(s.databaseLocation().toStdString(), c.value.toStdString());
+        EXPECT_TRUE(s.checkLogin(name, "pos"));
+        s.setLogin(name, "xyz");
+        shell::Settings reread(f);
+        if (!isName)
+            EXPECT_EQ(reread.databaseLocation().toStdString(), c.value.toStdString()) << readAll(f).constData();
+        EXPECT_TRUE(reread.checkLogin(name, "xyz")) << readAll(f).constData();
+    }
+}
+
+// The file holds the password hash: one that other users can read or write
+// is refused, as ssh refuses such a key, with the command that mends it.
+TEST_F(SettingsTest, FileOthersCanReadOrWriteIsRefusedWithTheMend) {
+    struct Case {
+        int mode;
+        bool accepted;
+    } cases[] = {{0600, true}, {0400, true}, {0700, true}, {0644, false},
+                 {0640, false}, {0620, false}, {0604, false}, {0602, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const QString f = shell_tests::deliveredSettings(dir.path());
+        const QByteArray before = readAll(f);
+        ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), static_cast<mode_t>(c.mode)), 0);
+        try {
+            shell::Settings s(f);
+            EXPECT_TRUE(c.accepted);
+        } catch (const shell::SettingsError& e) {
+            EXPECT_FALSE(c.accepted) << e.what();
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find("can be read or written by other users"), std::string::npos) << msg;
+            EXPECT_NE(msg.find("chmod 600 " + f.toStdString()), std::string::npos) << msg;
+        }
+        EXPECT_EQ(modeOf(f), c.mode) << "left as it is";
+        EXPECT_EQ(readAll(f), before);
+    }
+}
+
 TEST_F(SettingsTest, EmptyNameIsRefusedAndNothingWritten) {
     shell::Settings s(file());
     const QByteArray before = readAll(file());
@@ -165,7 +245,9 @@ TEST_F(SettingsTest, DamagedFileIsReportedAndLeftAsItIs) {
         {"clear password", replaced("PasswordHash=", "PasswordHash=pos\nX="), "not an Argon2id"},
         {"argon2i hash", replaced("$argon2id$", "$argon2i$"), "not an Argon2id"},
         {"cut hash", good.left(good.indexOf("$argon2id$") + 30) + "\"\nUserName=kp\n", "not an Argon2id"},
-        {"unquoted comma", replaced("UserName=kp", "UserName=k,p"), "comma"},
+        {"lone quote inside quotes", replaced("UserName=kp", "UserName=\"k\"p\""), "UserName holds a \" inside"},
+        {"unknown escape", replaced("UserName=kp", "UserName=\"k\\p\""), "UserName holds a \\ inside"},
+        {"escaped end quote", replaced("UserName=kp", "UserName=\"kp\\\""), "UserName holds a \\ inside"},
     };
     for (const Case& c : cases) {
         writeAll(file(), c.text);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include "register/store/store.h"
 #include "tests/shell/fixture.h"
 
 namespace {
@@ -54,6 +56,7 @@ TEST(StartUp, DamagedSettingsAreShownAndEndTheRun) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(damaged);
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     // No application object exists yet: the box is a real one.
     testing_support::RealBoxes boxes;
@@ -72,6 +75,72 @@ TEST(StartUp, DamagedSettingsAreShownAndEndTheRun) {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), damaged);
+}
+
+// A settings file that other users can read is refused at start-up with a
+// box that says how to mend it; nothing of it is used or changed.
+TEST(StartUp, SettingsOthersCanReadAreRefusedWithTheMend) {
+    QTemporaryDir dir;
+    const QString file = shell_tests::deliveredSettings(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
+    testing_support::RealBoxes boxes;
+    QString prompt;
+    boxes.look = [&](QMessageBox* box) { prompt = box->text(); };
+    // A run that took the file is ended, not waited for.
+    QTimer::singleShot(0, [] {
+        if (frmMenuUTama* main = shownMainWindow()) main->mnuKeluar->trigger();
+    });
+    EXPECT_EQ(shell::Run(file), 1);
+    ASSERT_EQ(boxes.seen, 1);
+    EXPECT_NE(prompt.indexOf("can be read or written by other users (mode 0644)"), -1) << prompt.toStdString();
+    EXPECT_NE(prompt.indexOf("chmod 600 " + file), -1) << prompt.toStdString();
+    EXPECT_EQ(shownMainWindow(), nullptr);
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// The database folder of the settings is the one the run opens, character for
+// character, never a folder beside it whose name INI would make of it.
+TEST(StartUp, TheFolderOfTheSettingsIsOpenedExactly) {
+    QTemporaryDir dir;
+    struct Case {
+        QString folder, decoy;
+    } cases[] = {
+        {"counter;2", "counter"}, {"back\\slash", "backslash"}, {"a\"b", "a"},
+        {"x=y,z", "x"},           {"blank ", "blank"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        const QString folder = dir.path() + "/" + c.folder;
+        for (const auto& [where, number] :
+             {std::pair{folder, "EXACT01"}, std::pair{dir.path() + "/" + c.decoy, "DECOY01"}}) {
+            ASSERT_TRUE(QDir().mkpath(where));
+            store::createDatabase(store::databaseFile(where.toStdString()));
+            store::DeMasterData de(where.toStdString());
+            de.rscmdData().AddNew();
+            de.rscmdData().SetField(0, dataaccess::text(number));
+            de.rscmdData().Update();
+            de.close();
+        }
+        const QString settings =
+            shell_tests::settingsWith(dir.path(), shell::Settings::kDatabaseLocation, QFile::encodeName(folder));
+        testing_support::RealBoxes boxes;  // a refusal is seen, not waited for
+        QString opened;
+        dataaccess::Value shown;
+        const int status = shell::Run(settings, [&](forms::AppContext& app, frmMenuUTama* main) {
+            opened = app.databaseFolder();
+            dataaccess::Recordset& rs = app.get<store::Connections>().deMasterData.rscmdData();
+            if (rs.rowCount() == 1) shown = rs.valueAt(0, 0);
+            QTimer::singleShot(0, main->mnuKeluar, &QAction::trigger);
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(boxes.seen, 0);
+        EXPECT_EQ(opened.toStdString(), folder.toStdString());
+        EXPECT_EQ(shown, dataaccess::Value(std::string("EXACT01")));
+        pump();
+    }
 }
 
 // The program as installed, in a home of its own.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include <sqlite3.h>
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <stdexcept>
 
@@ -234,6 +236,38 @@ void enter(QWidget* w) {
 void altKey(QWidget* window, char letter) {
     QTest::keyClick(window, letter, Qt::AltModifier);
     pump(250);
+}
+
+void strokes(const QString& keys) {
+    static const std::map<QString, Qt::Key> alone{
+        {"Shift", Qt::Key_Shift},       {"Ctrl", Qt::Key_Control},     {"Alt", Qt::Key_Alt},
+        {"AltGr", Qt::Key_AltGr},       {"CapsLock", Qt::Key_CapsLock}, {"NumLock", Qt::Key_NumLock},
+        {"Dead", Qt::Key_Dead_Acute},
+    };
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QWidget* w = QApplication::focusWidget();
+        if (!w) throw std::runtime_error("no widget has the focus for " + keys.toStdString());
+        const QChar c = keys.at(i);
+        if (c == QLatin1Char('{')) {
+            const qsizetype end = keys.indexOf(QLatin1Char('}'), i);
+            const QString name = keys.mid(i + 1, end - i - 1);
+            i = end;
+            if (name.startsWith(QLatin1String("IM:"))) {
+                QInputMethodEvent composed;
+                composed.setCommitString(name.mid(3));
+                QApplication::sendEvent(w, &composed);
+            } else {
+                QTest::sendKeyEvent(QTest::Click, w, alone.at(name), QString(), Qt::NoModifier);
+            }
+        } else if (c == QLatin1Char('^') && i + 1 < keys.size()) {
+            const QChar shifted = keys.at(++i);
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(shifted.toUpper().unicode()), QString(shifted),
+                                Qt::ShiftModifier);
+        } else {
+            QTest::keyClicks(w, QString(c));
+        }
+        pump();
+    }
 }
 
 // Runs the scenario as an ordinary user: file permissions do not hold for

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
+
+// Dates in test failures as a clerk reads them.
+inline void PrintTo(const QDate& d, std::ostream* os) { *os << d.toString(Qt::ISODate).toStdString(); }
 
 namespace testing_support {
 
@@ -120,5 +124,13 @@ void keys(QWidget* w, const QString& text);
 void enter(QWidget* w);
 // Alt+letter to the active window; waits for Qt's click animation.
 void altKey(QWidget* window, char letter);
+
+// Keys as a keyboard sends them, each to the widget that has the focus: a
+// character is pressed and released with its text; "^" before one holds
+// Shift around it (a capital, or a digit on a layout whose digits need
+// Shift, as the French one); {Shift}, {Ctrl}, {Alt}, {AltGr}, {CapsLock},
+// {NumLock} and {Dead} (a dead key) are pressed and released alone;
+// {IM:x} is the character x as an input method composes it.
+void strokes(const QString& keys);
 
 }  // namespace testing_support

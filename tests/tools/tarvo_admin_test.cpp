@@ -26,6 +26,18 @@ protected:
     QTemporaryDir home;
     QString config() const { return home.path() + "/config/prjTarvo/prjTarvo.ini"; }
 
+    // The delivered database folder of a settings file replaced by folder, as
+    // an administrator types it into the file.
+    void relocate(const QString& settings, const QString& folder) {
+        QFile f(settings);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll().replace(QFile::encodeName(home.path() + "/data/prjTarvo"),
+                                                    QFile::encodeName(folder));
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+
     Result admin(const QStringList& args, const QByteArray& input = {}) {
         QProcess p;
         QProcessEnvironment env;
@@ -129,6 +141,32 @@ TEST_F(AdminTest, InitDbMakesTheEmptySchemaAndNeverOverwrites) {
     EXPECT_EQ(query(file, "SELECT count(*) FROM pp8").at(0).at(0), "1");
 }
 
+// The file holds the senders' and recipients' personal data: it and the
+// folders made for it are its owner's only, and so are the journal files that
+// SQLite makes beside it.
+TEST_F(AdminTest, InitDbMakesTheFileAndFoldersOwnerOnly) {
+    const auto modeOf = [](const QString& path) {
+        struct stat st{};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+    const QString folder = home.path() + "/new/place";
+    const Result r = admin({"init-db", folder});
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    const QString file = folder + "/master.mdb";
+    EXPECT_EQ(modeOf(file), 0600);
+    EXPECT_EQ(modeOf(folder), 0700);
+    EXPECT_EQ(modeOf(home.path() + "/new"), 0700);
+    EXPECT_EQ(modeOf(home.path()), 0755) << "a folder that was there is left as it is";
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "INSERT INTO pp8 VALUES('1034567', '12')", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(modeOf(file + "-wal"), 0600);
+    EXPECT_EQ(modeOf(file + "-shm"), 0600);
+    sqlite3_close(db);
+}
+
 TEST_F(AdminTest, InitDbWithoutFolderUsesTheSettings) {
     Result r = admin({"db-path"});
     ASSERT_EQ(r.code, 0) << r.err.constData();
@@ -141,17 +179,28 @@ TEST_F(AdminTest, InitDbWithoutFolderUsesTheSettings) {
     // --config names another settings file, with its own location.
     const QString other = home.path() + "/other.ini";
     ASSERT_EQ(admin({"--config", other, "db-path"}).code, 0);
-    QFile f(other);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray text = f.readAll().replace(QFile::encodeName(home.path() + "/data/prjTarvo"),
-                                          QFile::encodeName(home.path() + "/elsewhere"));
-    f.close();
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-    f.close();
+    relocate(other, home.path() + "/elsewhere");
     r = admin({"--config", other, "init-db"});
     ASSERT_EQ(r.code, 0) << r.err.constData();
     EXPECT_TRUE(QFile::exists(home.path() + "/elsewhere/master.mdb"));
+}
+
+// db-path prints the folder of the settings byte for byte, and init-db makes
+// master.mdb in exactly that folder.
+TEST_F(AdminTest, DbPathPrintsTheFolderExactly) {
+    for (const QString& name : {QString("counter;2"), QString("back\\slash"), QString("a\"b"), QString("x=y,z"),
+                                QString("blank ")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString settings = home.path() + "/" + QString::number(qHash(name)) + ".ini";
+        ASSERT_EQ(admin({"--config", settings, "db-path"}).code, 0);  // the delivered settings
+        const QString folder = home.path() + "/" + name;
+        relocate(settings, folder);
+        const Result r = admin({"--config", settings, "db-path"});
+        ASSERT_EQ(r.code, 0) << r.err.constData();
+        EXPECT_EQ(r.out.toStdString(), (QFile::encodeName(folder) + "\n").toStdString());
+        ASSERT_EQ(admin({"--config", settings, "init-db"}).code, 0);
+        EXPECT_TRUE(QFile::exists(folder + "/master.mdb"));
+    }
 }
 
 TEST_F(AdminTest, SetLoginChangesTheAcceptedPair) {
@@ -207,6 +256,7 @@ TEST_F(AdminTest, DamagedSettingsAreReportedAndLeftAsTheyAre) {
     QFile f(config());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[General]\nUserName=kp\n");
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     f.close();
     const QByteArray before = digest(config());
     for (const QStringList& args : {QStringList{"set-login"}, QStringList{"db-path"}, QStringList{"init-db"}}) {
