@@ -2,8 +2,12 @@
 
 #include "register/store/store.h"
 
+namespace store {
+
 void ProvideConnections(forms::AppContext& app) {
-    app.provide<store::Connections>([](forms::AppContext& a) {
-        return std::make_unique<store::Connections>(a.databaseFolder().toStdString());
+    app.provide<Connections>([](forms::AppContext& a) {
+        return std::make_unique<Connections>(a.databaseFolder().toStdString());
     });
 }
+
+}  // namespace store

@@ -4,6 +4,10 @@
 
 #include "platform/forms/form.h"
 
+namespace store {
+
 // Registers how the connections over master.mdb in the database folder are
 // made on their first use.
 void ProvideConnections(forms::AppContext& app);
+
+}  // namespace store

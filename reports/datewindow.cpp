@@ -43,7 +43,7 @@ bool DateWindow::showShipmentsOfDate(const char* dateField,
     if (!dtTanggal->takeTypedDate()) return false;
     try {
         auto& rs = app().get<DeAntarPos>().rscmdData();
-        rs.Filter(store::Criterion(dateField, locale::shortDateText(dtTanggal->Value()).toStdString()));
+        rs.Filter(store::Criterion(dateField, regional::shortDateText(dtTanggal->Value()).toStdString()));
         show(rs);
         return true;
     } catch (const std::exception& e) {

@@ -3,19 +3,19 @@
 #include <sqlite3.h>
 
 #include "platform/locale/locale.h"
+#include "register/store/sqlite_db.h"
 #include "register/store/store.h"
 
 namespace reports {
 
 namespace {
 
-constexpr int kTglTerima = 4;
 constexpr const char* kKantung = "kantung";
 
 int fieldPosition(const std::string& name) {
     const auto& fields = store::dataFields();
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (store::sqlite::sameName(fields[i], name)) return static_cast<int>(i);
+        if (dataaccess::sameName(fields[i], name)) return static_cast<int>(i);
     return -1;
 }
 
@@ -29,13 +29,21 @@ bool readAsItStood(const store::sqlite::Db& db) {
 
 // ---- rscmdData
 
+struct ReportRecordset::Queries {
+    std::map<int, store::sqlite::Statement> byField;
+};
+
+ReportRecordset::ReportRecordset() : queries_(std::make_unique<Queries>()) {}
+
+ReportRecordset::~ReportRecordset() = default;
+
 void ReportRecordset::attach(store::sqlite::Db* db) {
     detach();
     db_ = db;
 }
 
 void ReportRecordset::detach() noexcept {
-    statements_.clear();
+    queries_->byField.clear();
     db_ = nullptr;
 }
 
@@ -60,9 +68,10 @@ std::string ReportRecordset::readWhat() const {
 }
 
 sqlite3_stmt* ReportRecordset::statement(int field) {
-    if (auto it = statements_.find(field); it != statements_.end()) return it->second.get();
+    auto& byField = queries_->byField;
+    if (auto it = byField.find(field); it != byField.end()) return it->second.get();
     if (!db_) throw dataaccess::Error("The report connection is not open.");
-    return statements_.emplace(field, db_->prepare(querySql(field), readWhat())).first->second.get();
+    return byField.emplace(field, db_->prepare(querySql(field), readWhat())).first->second.get();
 }
 
 void ReportRecordset::Filter(const std::string& criterion) {
@@ -72,12 +81,12 @@ void ReportRecordset::Filter(const std::string& criterion) {
         throw dataaccess::Error("The filter \"" + criterion + "\" names the field " + c.field +
                           ", which the shipments do not have.");
     std::string value = c.value;
-    if (field == kTglTerima) {
-        const auto d = locale::shortDateFromText(QString::fromStdString(c.value));
+    if (field == shipment::Tgl_Terima) {
+        const auto d = regional::shortDateFromText(QString::fromStdString(c.value));
         if (!d)
             throw dataaccess::Error("'" + c.value + "' is not a date in the form " +
-                              locale::shortDateFormat().toStdString() + ".");
-        value = locale::fromQDate(*d).iso();
+                              regional::shortDateFormat().toStdString() + ".");
+        value = regional::fromQDate(*d).iso();
     }
 
     std::vector<ReportRow> rows;
@@ -86,11 +95,10 @@ void ReportRecordset::Filter(const std::string& criterion) {
     } catch (const dataaccess::Error&) {
         // A damaged or locked file: the next report opens the file afresh
         // instead of reading what this handle kept of it.
-        statements_.clear();
+        queries_->byField.clear();
         if (db_) db_->close();
         throw;
     }
-    filter_ = criterion;
     rows_ = std::move(rows);
 }
 
@@ -107,7 +115,7 @@ std::vector<ReportRow> ReportRecordset::read(int field, const std::string& value
             ReportRow r;
             r.fields.reserve(static_cast<std::size_t>(nFields));
             for (int i = 0; i < nFields; ++i)
-                r.fields.push_back(store::sqlite::columnValue(st, i, i == kTglTerima));
+                r.fields.push_back(store::sqlite::columnValue(st, i, i == shipment::Tgl_Terima));
             r.kantung = store::sqlite::columnValue(st, nFields, false);
             r.children = static_cast<std::size_t>(sqlite3_column_int64(st, nFields + 1));
             rows.push_back(std::move(r));
@@ -120,7 +128,7 @@ std::vector<ReportRow> ReportRecordset::read(int field, const std::string& value
 dataaccess::Value ReportRecordset::value(std::size_t parent, const std::string& field) const {
     if (parent >= rows_.size()) return {};
     const ReportRow& r = rows_[parent];
-    if (store::sqlite::sameName(field, kKantung)) return r.kantung;
+    if (dataaccess::sameName(field, kKantung)) return r.kantung;
     const int pos = fieldPosition(field);
     return pos < 0 ? dataaccess::Value{} : r.fields[static_cast<std::size_t>(pos)];
 }
@@ -131,20 +139,21 @@ std::size_t ReportRecordset::childCount(std::size_t parent) const {
 
 // ---- deAntarPos
 
+// Waits for a lock as the editing connections do: the connection time-out
+// at opening, the command time-out for each query.
 DeAntarPos::DeAntarPos(const std::string& databaseFolder)
-    : db_(store::databaseFile(databaseFolder), store::sqlite::Db::Access::ReadOnly,
-          "Cannot open the shipment database " + store::databaseFile(databaseFolder) + " for the reports") {
-    connection1_.name = "Connection1";
-    connection1_.connectionString = "PROVIDER=MSDataShape;DATA PROVIDER=MICROSOFT.JET.OLEDB.4.0;Data Source=" +
-                                    store::databaseFile(databaseFolder) + ";Persist Security Info=False;";
-    cmdData_.name = "cmdData";
-    cmdData_.commandText = kCmdDataText;
-    db_.setTimeouts({connection1_.connectionTimeout * 1000, connection1_.commandTimeout * 1000});
-    db_.onLetGo([this] {
+    : db_(std::make_unique<store::sqlite::Db>(
+          store::databaseFile(databaseFolder), store::sqlite::Db::Access::ReadOnly,
+          "Cannot open the shipment database " + store::databaseFile(databaseFolder) + " for the reports")) {
+    db_->onLetGo([this] {
         rs_.detach();
         return std::string();
     });
 }
+
+DeAntarPos::~DeAntarPos() { rs_.detach(); }
+
+void DeAntarPos::setTimeouts(store::Timeouts t) { db_->setTimeouts(t); }
 
 ReportRecordset& DeAntarPos::rscmdData() {
     // Rows of a file no longer at the database location would be a day that
@@ -152,26 +161,26 @@ ReportRecordset& DeAntarPos::rscmdData() {
     // "Cetak" opens the one there now. A file read as it stood (nothing
     // could be written beside it) is opened again too: it may have become
     // writable and hold shipments saved since.
-    db_.followFile();
-    if (db_.isOpen() && readAsItStood(db_)) {
+    db_->followFile();
+    if (db_->isOpen() && readAsItStood(*db_)) {
         rs_.detach();
-        db_.close();
+        db_->close();
     }
-    if (!db_.isOpen()) open();
+    if (!db_->isOpen()) open();
     return rs_;
 }
 
 void DeAntarPos::open() {
-    db_.open({"data", "pp8"});
-    rs_.attach(&db_);
+    db_->open({"data", "pp8"});
+    rs_.attach(db_.get());
     try {
         // The command's query for the receipt date: proves the file holds
         // the shipment tables with their fields before the connection counts
         // as open.
-        rs_.statement(kTglTerima);
+        rs_.statement(shipment::Tgl_Terima);
     } catch (...) {
         rs_.detach();
-        db_.close();
+        db_->close();
         throw;
     }
 }

@@ -11,14 +11,18 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/data/value.h"
 #include "platform/report/rows.h"
-#include "register/store/sqlite_db.h"
+#include "register/store/store.h"
+
+struct sqlite3_stmt;
+namespace store::sqlite {
+class Db;
+}
 
 namespace reports {
 
@@ -36,7 +40,8 @@ struct ReportRow {
 // filter is set it holds no row: both reports set one before they look.
 class ReportRecordset : public banded::RowSource {
 public:
-    ReportRecordset() = default;
+    ReportRecordset();
+    ~ReportRecordset() override;
     ReportRecordset(const ReportRecordset&) = delete;
     ReportRecordset& operator=(const ReportRecordset&) = delete;
 
@@ -45,10 +50,6 @@ public:
     // is a date in the short-date form. Replaces the filter and reads the
     // rows afresh; on failure (dataaccess::Error) filter and rows stay as they were.
     void Filter(const std::string& criterion);
-    // The criterion last set ("" before the first).
-    const std::string& filter() const { return filter_; }
-    // The rows the last filter read, in recordset order.
-    const std::vector<ReportRow>& rows() const { return rows_; }
 
     // banded::RowSource: the 19 fields and "kantung".
     std::size_t parentCount() const override { return rows_.size(); }
@@ -60,59 +61,39 @@ public:
 
 private:
     friend class DeAntarPos;
+    // The queries prepared on the open file, one per filtered field.
+    struct Queries;
     void attach(store::sqlite::Db* db);
     void detach() noexcept;
+    // The query of that field, prepared on its first use.
     sqlite3_stmt* statement(int field);
     // The rows of one value of the field, read from the file.
     std::vector<ReportRow> read(int field, const std::string& value);
     std::string readWhat() const;
 
     store::sqlite::Db* db_ = nullptr;
-    std::map<int, store::sqlite::Statement> statements_;
-    std::string filter_;
+    std::unique_ptr<Queries> queries_;
     std::vector<ReportRow> rows_;
 };
 
+// The shape of cmdData (the shipments, each with its bag rows related by
+// No_Pengiriman) is built by the recordset's own query.
 class DeAntarPos {
 public:
-    // The text of cmdData as the layouts' data source names it. The shape
-    // itself is built by the recordset's own query.
-    static constexpr const char* kCmdDataText =
-        " SHAPE {SELECT * FROM `data`}  AS cmdData APPEND ({SELECT * FROM `pp8`}  AS cmdPp8 "
-        "RELATE 'No_Pengiriman' TO 'No_Pengiriman') AS cmdPp8";
-
-    struct Connection {
-        std::string name;
-        std::string connectionString;
-        int connectionTimeout = 15;  // seconds: the wait for a lock at opening
-        int commandTimeout = 30;     // seconds: the wait for a lock of each command
-    };
-    struct Command {
-        std::string name;
-        std::string commandText;
-    };
-
     explicit DeAntarPos(const std::string& databaseFolder);
+    ~DeAntarPos();
     DeAntarPos(const DeAntarPos&) = delete;
     DeAntarPos& operator=(const DeAntarPos&) = delete;
-
-    const std::string& name() const { return name_; }
-    const Connection& Connection1() const { return connection1_; }
-    const Command& cmdData() const { return cmdData_; }
 
     // Opens the connection on first use (dataaccess::Error naming the file when it
     // cannot be opened or holds no shipment tables).
     ReportRecordset& rscmdData();
-    bool isOpen() const { return db_.isOpen(); }
     // Shorter waits for a lock (tests).
-    void setTimeouts(store::Timeouts t) { db_.setTimeouts(t); }
+    void setTimeouts(store::Timeouts t);
 
 private:
     void open();
-    std::string name_ = "deAntarPos";
-    Connection connection1_;
-    Command cmdData_;
-    store::sqlite::Db db_;
+    std::unique_ptr<store::sqlite::Db> db_;
     ReportRecordset rs_;
 };
 

@@ -1,12 +1,9 @@
 #include "shell/app.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QIcon>
-#include <QPointer>
 #include <QScreen>
 #include <memory>
-#include <vector>
 
 #include "register/connections_service.h"
 #include "reports/layouts.h"
@@ -31,20 +28,10 @@ void fillScreenWhenUnmanaged(QWidget* window) {
     });
 }
 
-// Windows still there when the event loop has ended go before the context
-// they belong to.
-void destroyWindows() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    std::vector<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<forms::Form*>(w) && !w->parentWidget()) windows.emplace_back(w);
-    for (const QPointer<QWidget>& w : windows) delete w.data();
-}
-
 }  // namespace
 
 void ProvideServices(forms::AppContext& app) {
-    ProvideConnections(app);
+    store::ProvideConnections(app);
     reports::ProvideReports(app);
 }
 
@@ -78,7 +65,7 @@ int Run(const QString& settingsFile, const Started& started) {
         frmMenuUTama* main = OpenMainWindow(app);
         if (started) started(app, main);
         status = QApplication::exec();
-        destroyWindows();
+        forms::DestroyWindows();
     }
     return status;
 }

@@ -82,7 +82,7 @@ void frmPass::txtpass_KeyPress(int keyAscii) { forms::focusOnEnter(keyAscii, cmd
 // One "salah" for a wrong name and a wrong password alike, after the same
 // work: the password's hash is verified either way.
 void frmPass::cmdOk_Click() {
-    const Settings* settings = app().find<Settings>();
+    const shell::Settings* settings = app().find<shell::Settings>();
     if (!settings || !settings->checkLogin(txtNama->text(), txtpass->text())) {
         refused();
         return;

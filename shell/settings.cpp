@@ -14,6 +14,8 @@
 #include <mutex>
 #include <utility>
 
+namespace shell {
+
 namespace {
 
 void initSodium() {
@@ -269,3 +271,5 @@ QString Settings::hashPassword(const QString& password) {
     if (rc != 0) throw SettingsError("The password could not be hashed (out of memory).");
     return QString::fromLatin1(out);
 }
+
+}  // namespace shell

@@ -6,6 +6,8 @@
 #include <QString>
 #include <stdexcept>
 
+namespace shell {
+
 // A settings file that cannot be read, parsed or written; the text names the
 // file and the fault.
 class SettingsError : public std::runtime_error {
@@ -37,7 +39,6 @@ public:
 
     const QString& file() const { return file_; }
     const QString& databaseLocation() const { return databaseLocation_; }
-    const QString& userName() const { return userName_; }
 
     // The login test: the whole name, exact and case-sensitive, and the
     // password against the stored hash. The hash is verified whatever the
@@ -68,3 +69,5 @@ private:
     QString userName_;
     QString passwordHash_;
 };
+
+}  // namespace shell

@@ -83,7 +83,7 @@ std::optional<std::string> ask(const char* prompt, bool secret, bool terminal) {
     return readLine();
 }
 
-int initDb(Settings* settings, const QStringList& args) {
+int initDb(shell::Settings* settings, const QStringList& args) {
     if (args.size() > 1) return usage();
     QString folder;
     if (!args.isEmpty()) {
@@ -111,7 +111,7 @@ std::optional<QString> utf8(const std::string& bytes) {
     return text;
 }
 
-int setLogin(Settings& settings) {
+int setLogin(shell::Settings& settings) {
     const bool terminal = isatty(STDIN_FILENO);
     const auto name = ask("User name: ", false, terminal);
     if (!name || name->empty()) return fail("no user name given; the login is unchanged");
@@ -134,7 +134,7 @@ int setLogin(Settings& settings) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QString config = Settings::defaultFile();
+    QString config = shell::Settings::defaultFile();
     if (args.size() >= 2 && args.front() == "--config") {
         config = args.at(1);
         args = args.mid(2);
@@ -144,18 +144,18 @@ int main(int argc, char** argv) {
     try {
         if (command == "init-db") {
             // An explicit folder needs no settings at all.
-            std::optional<Settings> settings;
+            std::optional<shell::Settings> settings;
             if (args.isEmpty()) settings.emplace(config);
             return initDb(settings ? &*settings : nullptr, args);
         }
         if (command == "set-login") {
             if (!args.isEmpty()) return usage();
-            Settings settings(config);
+            shell::Settings settings(config);
             return setLogin(settings);
         }
         if (command == "db-path") {
             if (!args.isEmpty()) return usage();
-            Settings settings(config);
+            shell::Settings settings(config);
             // The folder's name byte for byte, blanks at its ends included.
             const QByteArray folder = QFile::encodeName(settings.databaseLocation()) + '\n';
             std::fwrite(folder.constData(), 1, static_cast<size_t>(folder.size()), stdout);

@@ -73,7 +73,7 @@ void generate(const std::string& path, int rows, int dayRows) {
     std::fill(onDay.begin(), onDay.begin() + std::min(dayRows, rows), 1);
     std::mt19937 random(11);
     std::shuffle(onDay.begin(), onDay.end(), random);
-    const QDate first(2025, 1, 1), day = locale::toQDate(kDay);
+    const QDate first(2025, 1, 1), day = regional::toQDate(kDay);
 
     static const char* cities[] = {"Wetankarsa", "Surabaya", "Malang", "Kediri", "Madiun", "Jember"};
     exec(db, "BEGIN");
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
         reports::ReportRecordset& rs = de.rscmdData();
         const double openMs = msSince(t);
         const std::string criterion =
-            store::Criterion("Tgl_Terima", locale::shortDateText(locale::toQDate(kDay)).toStdString());
+            store::Criterion("Tgl_Terima", regional::shortDateText(regional::toQDate(kDay)).toStdString());
         const double filterMs = bestOf(5, [&] { rs.Filter(criterion); });
         std::printf("rows of the day: raw join %zu rows %.1f ms; deAntarPos Filter %zu rows %.1f ms"
                     " (%.2fx, target <= 2x); connection opened in %.1f ms\n",

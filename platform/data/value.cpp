@@ -1,5 +1,6 @@
 #include "platform/data/value.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace dataaccess {
@@ -11,6 +12,14 @@ int daysIn(int y, int m) {
     return m == 2 && leapYear(y) ? 29 : days[m - 1];
 }
 }  // namespace
+
+bool sameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
 
 bool Date::valid() const {
     return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&

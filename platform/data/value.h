@@ -27,6 +27,9 @@ using Value = std::variant<std::monostate, std::string, Date, std::int64_t, doub
 inline bool isNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
 inline Value text(std::string s) { return Value{std::move(s)}; }
 
+// Field names compare without regard to case.
+bool sameName(const std::string& a, const std::string& b);
+
 // Every failure of the store or of a conversion carries its own text, which
 // the window shows as it stands.
 class Error : public std::runtime_error {

@@ -33,7 +33,7 @@ QLabel* panel(QWidget* parent, const char* name) {
     p->setFrameStyle(QFrame::Box | QFrame::Plain);
     p->setLineWidth(1);
     p->setAutoFillBackground(true);
-    // Filled with the colour of text on a title bar: white in the standard scheme.
+    // Filled with the colour of highlighted text: white in the standard palette.
     QPalette pal = p->palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Active, QPalette::HighlightedText));
     p->setPalette(pal);

@@ -78,7 +78,7 @@ void BoundTextBox::unbind() {
 void BoundTextBox::showRow() {
     QString t;
     if (rs_ && rs_->position()) {
-        auto v = locale::defaultText(rs_->Field(field_));
+        auto v = regional::defaultText(rs_->Field(field_));
         if (v) t = *v;
     }
     showing_ = true;
@@ -138,7 +138,7 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
     if (!rs_ || role != Qt::DisplayRole || index.row() >= rows_) return {};
     if (unreadable_.contains(index.row())) return {};
     try {
-        return locale::generalFormat1057(rs_->valueAt(static_cast<std::size_t>(index.row()),
+        return regional::generalFormat1057(rs_->valueAt(static_cast<std::size_t>(index.row()),
                                                       index.column()));
     } catch (const std::exception& e) {
         rowUnreadable(index.row(), e.what());
@@ -271,7 +271,6 @@ DataGrid::DataGrid(QWidget* parent)
 }
 
 void DataGrid::setCaption(const QString& c) { caption_->setText(c); }
-QString DataGrid::caption() const { return caption_->text(); }
 
 void DataGrid::bind(dataaccess::Recordset& rs) {
     model_->bind(&rs);

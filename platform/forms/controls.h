@@ -51,8 +51,6 @@ public:
     ~BoundTextBox() override;
     void bind(dataaccess::Recordset& rs, int field);
     void unbind() override;
-    // Changed since it last showed the current row.
-    bool changed() const { return changed_; }
     // Shows its field of the current row again: a text not yet in the field
     // is dropped, so that no later write puts it there.
     void dropText() { showRow(); }
@@ -108,7 +106,6 @@ class DataGrid : public QWidget, public Binding {
 public:
     explicit DataGrid(QWidget* parent = nullptr);
     void setCaption(const QString& caption);
-    QString caption() const;
     void bind(dataaccess::Recordset& rs);
     void unbind() override;
     // Shows the recordset's rows anew.

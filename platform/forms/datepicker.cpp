@@ -37,13 +37,13 @@ bool helperKey(int key) {
 }  // namespace
 
 DatePicker::DatePicker(QWidget* parent, const QLocale& loc)
-    : QDateEdit(parent), typing_(locale::shortDateFormat(loc), loc) {
+    : QDateEdit(parent), typing_(regional::shortDateFormat(loc), loc) {
     setLocale(loc);
     setCalendarPopup(true);
-    setDisplayFormat(locale::shortDateFormat(loc));
+    setDisplayFormat(regional::shortDateFormat(loc));
     setMinimumDate(QDate(1601, 1, 1));
     setMaximumDate(QDate(9999, 12, 31));
-    setDate(locale::today());
+    setDate(regional::today());
     // Sees the clicks elsewhere in the window while a date is being typed.
     qApp->installEventFilter(this);
 }
@@ -54,10 +54,10 @@ void DatePicker::setValue(const QDate& d) {
     showText(textFromDateTime(dateTime()));
 }
 
-void DatePicker::setToday() { setValue(locale::shortDateText(locale::today(), locale())); }
+void DatePicker::setToday() { setValue(regional::shortDateText(regional::today(), locale())); }
 
 void DatePicker::setValue(const QString& text) {
-    auto d = locale::shortDateFromText(text, locale());
+    auto d = regional::shortDateFromText(text, locale());
     if (!d) throw dataaccess::Error("'" + text.toStdString() + "' is not a date");
     setValue(*d);
 }

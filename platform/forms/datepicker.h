@@ -13,7 +13,7 @@ namespace forms {
 
 // A date field: one calendar date, shown in the system's short-date form
 // (or that of the locale given). The clerk types a whole date, separators
-// included (see locale::DateTyping), and the picker takes it once its last
+// included (see regional::DateTyping), and the picker takes it once its last
 // part is complete, or when the typing ends: Tab, Enter, a click elsewhere
 // in the window, an access key. Modifier and dead keys pressed alone change
 // nothing. A text that is no whole date when the typing ends stays, with
@@ -63,7 +63,7 @@ private:
     void typeText(const QString& text);
     void showText(const QString& text);
 
-    locale::DateTyping typing_;
+    regional::DateTyping typing_;
 };
 
 }  // namespace forms

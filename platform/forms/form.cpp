@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace forms {
 
@@ -93,6 +94,14 @@ void UnbindAll(QWidget* root) {
     if (auto* b = dynamic_cast<Binding*>(root)) b->unbind();
     for (QObject* o : root->findChildren<QObject*>())
         if (auto* b = dynamic_cast<Binding*>(o)) b->unbind();
+}
+
+void DestroyWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<Form*>(w) && !w->parentWidget()) windows.emplace_back(w);
+    for (const QPointer<QWidget>& w : windows) delete w.data();
 }
 
 Form::Form(AppContext& app, QWidget* owner) : QWidget(owner, WindowFlagsFor(owner)), app_(app) {}

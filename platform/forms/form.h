@@ -40,6 +40,11 @@ public:
 // Every bound control below this widget lets go of its recordset.
 void UnbindAll(QWidget* root);
 
+// Destroys every window of the run still there (after the deferred deletes
+// due), owned ones with their owners: windows go before the application
+// context they belong to.
+void DestroyWindows();
+
 // Places a window centred on the screen that holds it, its frame counted.
 // Before the window manager has framed it, the frame of a framed window of
 // the run stands in; once it is framed and first painted, it is centred once
@@ -156,7 +161,6 @@ public:
     // (pending edits tried once, new rows dropped), what could not be written
     // is told in one message box, and the event loop quits.
     void EndProgram();
-    bool ended() const { return ended_; }
     // Tests replace the final quit of the event loop.
     void setQuit(std::function<void()> quit) { quit_ = std::move(quit); }
 

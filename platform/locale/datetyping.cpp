@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace locale {
+namespace regional {
 
 namespace {
 // What a clerk may type between the parts, whichever the form shows.
@@ -205,4 +205,4 @@ std::optional<QDate> DateTyping::date(const QDate& today) const {
 
 bool DateTyping::finished() const { return date().has_value() && !read(text_).open; }
 
-}  // namespace locale
+}  // namespace regional

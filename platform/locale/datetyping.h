@@ -9,7 +9,7 @@
 
 #include "platform/locale/locale.h"
 
-namespace locale {
+namespace regional {
 
 // What a clerk types into a date picker: the parts of the form in their
 // order, separated by the form's separators or by any of "/", ".", "-" and a
@@ -32,7 +32,7 @@ public:
     const QString& text() const { return text_; }
     bool empty() const { return text_.isEmpty(); }
     // The date typed when every part is there and they make a calendar date.
-    std::optional<QDate> date(const QDate& today = locale::today()) const;
+    std::optional<QDate> date(const QDate& today = regional::today()) const;
     // A date whose last part can take no further character.
     bool finished() const;
 
@@ -54,4 +54,4 @@ private:
     std::vector<qsizetype> before_;  // the text's length before each character accepted
 };
 
-}  // namespace locale
+}  // namespace regional

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-namespace locale {
+namespace regional {
 
 QString shortDateFormat(const QLocale& loc) {
     QString f = loc.dateFormat(QLocale::ShortFormat);
@@ -97,4 +97,4 @@ double leadingNumber(const QString& s, bool* overflow) {
     return negative ? -v : v;
 }
 
-}  // namespace locale
+}  // namespace regional

@@ -8,7 +8,7 @@
 
 #include "platform/data/value.h"
 
-namespace locale {
+namespace regional {
 
 // The system's short-date form: the locale's short date format with a
 // two-digit year widened to four, so every date survives text and back.
@@ -43,4 +43,4 @@ QString numberText(double v, const QLocale& loc = QLocale::system());
 // Sets overflow when the number lies beyond the range of a double.
 double leadingNumber(const QString& s, bool* overflow = nullptr);
 
-}  // namespace locale
+}  // namespace regional

@@ -68,19 +68,6 @@ Section& Section::image(std::string n, const QImage& picture, TwipsRect box) {
     return *this;
 }
 
-Section* Layout::section(const std::string& n) {
-    for (auto& s : sections)
-        if (s.name == n) return &s;
-    return nullptr;
-}
-
-const Control* Layout::control(const std::string& n) const {
-    for (const auto& s : sections)
-        for (const auto& c : s.controls)
-            if (c.name == n) return &c;
-    return nullptr;
-}
-
 std::vector<std::string> Layout::fields() const {
     std::vector<std::string> out;
     for (const auto& s : sections)

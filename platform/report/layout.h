@@ -91,10 +91,6 @@ struct Layout {
 
     Section& section(SectionKind k) { return sections[static_cast<int>(k)]; }
     const Section& section(SectionKind k) const { return sections[static_cast<int>(k)]; }
-    // nullptr when no section bears that name.
-    Section* section(const std::string& name);
-    // The control of that name in any section, or nullptr.
-    const Control* control(const std::string& name) const;
     // Fields of the parent row that the text boxes print, each once.
     std::vector<std::string> fields() const;
 };
@@ -103,8 +99,9 @@ struct Layout {
 // "ReportFooter"; groups and details take the names of their commands.
 const char* standardSectionName(SectionKind k);
 
-// The layouts name Windows fonts; maps them, once per run, to the metric
-// look-alikes installed here where the real family is missing.
+// The layouts name fonts (Arial, Courier, Bookman Old Style) that a machine
+// may lack; maps them, once per run, to the metric look-alikes installed
+// where the real family is missing.
 void installFontSubstitutes();
 
 }  // namespace banded

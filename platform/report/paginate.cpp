@@ -47,9 +47,9 @@ private:
     // A band that does not fit below what the page holds goes to the next
     // page, after its page header; one that fits on no page is placed at
     // the top of a fresh one all the same, so that the report always ends.
-    // A band with nothing to print (the empty report footer, the thin band
-    // under a shipment's line) never opens a page: where it does not fit it
-    // is left out, so no sheet comes out with the headings alone.
+    // A band with nothing to print (a section without boxes) never opens a
+    // page: where it does not fit it is left out, so no sheet comes out with
+    // the headings alone.
     void put(SectionKind k, std::size_t parent = kNoRow) {
         const Section& s = layout_.section(k);
         const int h = s.height;
@@ -78,7 +78,7 @@ private:
                 b.text = c.caption;
                 b.font = &c.font;
             } else if (c.kind == Control::Kind::TextBox) {
-                if (parent != kNoRow) b.text = locale::generalFormat1057(rows_.value(parent, c.field));
+                if (parent != kNoRow) b.text = regional::generalFormat1057(rows_.value(parent, c.field));
                 b.font = &layout_.font;
             }
             page.boxes.push_back(std::move(b));

@@ -150,8 +150,4 @@ void writePdf(const std::vector<Page>& pages, const QString& path) {
     }
 }
 
-void renderPdf(const Layout& layout, const RowSource& rows, const QString& path) {
-    writePdf(paginate(layout, rows), path);
-}
-
 }  // namespace banded

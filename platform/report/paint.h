@@ -34,7 +34,4 @@ QPageLayout paperLayout(const Page& page);
 // when it cannot be written (an incomplete file is removed).
 void writePdf(const std::vector<Page>& pages, const QString& path);
 
-// Lays a layout out over rows and writes every page to a PDF file.
-void renderPdf(const Layout& layout, const RowSource& rows, const QString& path);
-
 }  // namespace banded

@@ -1,18 +1,6 @@
 #include "platform/report/table.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace banded {
-
-namespace {
-bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-}  // namespace
 
 RowTable RowTable::copyOf(const RowSource& source, const std::vector<std::string>& fields) {
     RowTable t(fields);
@@ -35,7 +23,7 @@ void RowTable::add(std::vector<dataaccess::Value> values, std::size_t children) 
 dataaccess::Value RowTable::value(std::size_t parent, const std::string& field) const {
     if (parent >= children_.size()) return {};
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (sameName(fields_[i], field)) return values_[parent * fields_.size() + i];
+        if (dataaccess::sameName(fields_[i], field)) return values_[parent * fields_.size() + i];
     return {};
 }
 

@@ -36,14 +36,8 @@ constexpr int kClientWidth = 6735;
 constexpr int kClientHeight = 4560;
 
 constexpr int kShipmentNumberLength = 7;
-constexpr int kBagField = 1;           // No_Kantung in pp8
-constexpr int kShipmentBagField = 18;  // Jns_Pembayaran in data
 
 store::Connections& connections(forms::AppContext& app) { return app.get<store::Connections>(); }
-
-std::string numberCriterion(const QString& number) {
-    return store::Criterion("No_Pengiriman", number.toStdString());
-}
 
 // A label of the window's two lines: sized to its caption and centred on the
 // height of the box beside it.
@@ -118,8 +112,8 @@ frmKantung::frmKantung(forms::AppContext& app, QWidget* owner) : forms::Form(app
 // it. A failure of the first move is reported here and the window still opens.
 void frmKantung::Form_Load() {
     dataaccess::Recordset& rs = connections(app()).dePp8.rscmdPp8();
-    txtNo_Pengiriman->bind(rs, 0);
-    txtNo_Kantung->bind(rs, kBagField);
+    txtNo_Pengiriman->bind(rs, bag::No_Pengiriman);
+    txtNo_Kantung->bind(rs, bag::No_Kantung);
     DataGrid1->bind(rs);
     try {
         rs.MoveFirst();
@@ -147,7 +141,7 @@ void frmKantung::txtNo_KeyPress(int keyAscii) {
     try {
         dataaccess::Recordset& rs = connections(app()).dePp8.rscmdPp8();
         rs.MoveFirst();
-        rs.Find(numberCriterion(number));
+        rs.Find(store::numberCriterion(number.toStdString()));
         if (rs.Eof()) {
             forms::MsgBox("Data tidak ada.", forms::vbInformation | forms::vbOKOnly, "Pesan");
             rs.MoveFirst();
@@ -175,11 +169,11 @@ void frmKantung::Command2_Click() {
         store::Connections& c = connections(app());
         dataaccess::Recordset& bags = c.dePp8.rscmdPp8();
         dataaccess::Recordset& shipments = c.deMasterData.rscmdData();
-        const dataaccess::Value shown = bags.Field(0);
-        const bool record = shipments.position() && !dataaccess::isNull(shown) && shipments.Field(0) == shown;
+        const dataaccess::Value shown = bags.Field(bag::No_Pengiriman);
+        const bool record = shipments.position() && !dataaccess::isNull(shown) && shipments.Field(shipment::No_Pengiriman) == shown;
         const bool recordPending = record && shipments.pending() != dataaccess::Recordset::Pending::None;
-        const dataaccess::Value before = record ? shipments.Field(kShipmentBagField) : dataaccess::Value{};
-        if (record) shipments.SetField(kShipmentBagField, dataaccess::text(txtNo_Kantung->text().toStdString()));
+        const dataaccess::Value before = record ? shipments.Field(shipment::Jns_Pembayaran) : dataaccess::Value{};
+        if (record) shipments.SetField(shipment::Jns_Pembayaran, dataaccess::text(txtNo_Kantung->text().toStdString()));
         try {
             bags.Update();
         } catch (const dataaccess::RowChanged&) {
@@ -188,7 +182,7 @@ void frmKantung::Command2_Click() {
             if (record && !recordPending)
                 shipments.CancelEdit();
             else if (record)
-                shipments.SetField(kShipmentBagField, before);
+                shipments.SetField(shipment::Jns_Pembayaran, before);
             throw;
         }
     } catch (const std::exception& e) {

@@ -241,7 +241,7 @@ frmData::frmData(forms::AppContext& app, QWidget* owner) : forms::Form(app, owne
 // Opening the connections may fail; the failure then keeps the window closed.
 void frmData::Form_Load() {
     DataGrid1->bind(rscmdData());
-    txtNo->bind(rscmdPp8(), 0);
+    txtNo->bind(rscmdPp8(), bag::No_Pengiriman);
     kolom_mati();
     dtTanggal->setToday();
 }
@@ -279,18 +279,18 @@ bool frmData::isidata() {
 void frmData::fillBox(const EntryBox& box, const dataaccess::Value& v) {
     if (box.date) {
         if (const auto* d = std::get_if<dataaccess::Date>(&v); d && d->valid()) {
-            box.date->setValue(locale::toQDate(*d));
+            box.date->setValue(regional::toQDate(*d));
             return;
         }
         const auto* s = std::get_if<std::string>(&v);
-        const auto d = s ? locale::shortDateFromText(QString::fromStdString(*s)) : std::nullopt;
+        const auto d = s ? regional::shortDateFromText(QString::fromStdString(*s)) : std::nullopt;
         if (!d)
             throw dataaccess::Error("Type mismatch: the receipt date (" + fieldName(box.field).toStdString() +
                               ") of this shipment is no date");
         box.date->setValue(*d);
         return;
     }
-    const auto t = locale::defaultText(v);
+    const auto t = regional::defaultText(v);
     if (!t)
         throw dataaccess::Error("Invalid use of Null: the field " + fieldName(box.field).toStdString() +
                           " of this shipment has no value");
@@ -308,7 +308,7 @@ QString frmData::boxText(const EntryBox& box) {
 }
 
 dataaccess::Value frmData::boxValue(const EntryBox& box) {
-    if (box.date) return dataaccess::Value{locale::fromQDate(box.date->Value())};
+    if (box.date) return dataaccess::Value{regional::fromQDate(box.date->Value())};
     return dataaccess::text(boxText(box).toStdString());
 }
 

@@ -18,20 +18,11 @@
 
 #include "platform/data/value.h"
 #include "platform/forms/msgbox.h"
+#include "register/store/store.h"
 
 namespace dataaccess {
 class Recordset;
 }
-
-namespace shipment {
-// The fields of a shipment record by their position in table data.
-enum Field : int {
-    No_Pengiriman, No_Loket,   Kantor_Asal, Kantor_Tujuan, Tgl_Terima,
-    Nm_Pengirim,   Alm_Asal,   Kode_Pos1,   Kota_Asal,     Tlp1,
-    Nm_Penerima,   Alm_Tujuan, Kode_pos2,   Kota_Tujuan,   Tlp2,
-    Jns_Paket,     Berat,      Biaya,       Jns_Pembayaran,
-};
-}  // namespace shipment
 
 class frmData : public forms::Form {
     Q_OBJECT
@@ -77,10 +68,6 @@ public:
     void txtNoLoket_KeyPress(int keyAscii);
     void txtKantorAsal_KeyPress(int keyAscii);
     void cmdSimpan_Click();
-
-    // The two facts of a new-shipment entry.
-    bool newEntryUnderWay() const { return newEntry_; }
-    bool bagAssignmentBegun() const { return bagBegun_; }
 
     // Panels, logo and captions.
     QLabel* Label1;  // header band

@@ -21,15 +21,11 @@ bool refuseIncompleteNumber(const QString& number) {
     return true;
 }
 
-std::string numberCriterion(const QString& number) {
-    return store::Criterion("No_Pengiriman", number.toStdString());
-}
-
 // The whole recordset searched for the number: true when the first row that
 // holds it is current.
 bool findNumber(dataaccess::Recordset& rs, const QString& number) {
     rs.MoveFirst();
-    rs.Find(numberCriterion(number));
+    rs.Find(store::numberCriterion(number.toStdString()));
     return !rs.Eof();
 }
 
@@ -39,7 +35,7 @@ dataaccess::Value textOf(const QString& s) { return dataaccess::text(s.toStdStri
 // pending there, or written with that number.
 bool begunRowAt(dataaccess::Recordset& bags, std::size_t place, const QString& number) {
     if (bags.pending() == dataaccess::Recordset::Pending::NewRow && bags.position() == place) return true;
-    return place < bags.rowCount() && bags.valueAt(place, 0) == textOf(number);
+    return place < bags.rowCount() && bags.valueAt(place, bag::No_Pengiriman) == textOf(number);
 }
 
 }  // namespace
@@ -118,12 +114,12 @@ void frmData::cmdHapus_Click() {
     bool bagFound = false;
     if (!attempt([&] {
             shipments = &returnToShipment({}, "it was not deleted");
-            const std::optional<QString> number = locale::defaultText(shipments->Field(shipment::No_Pengiriman));
+            const std::optional<QString> number = regional::defaultText(shipments->Field(shipment::No_Pengiriman));
             bags = &rscmdPp8();
             bags->MoveFirst();
             // A shipment without a number has no bag row of its own.
             if (number) {
-                bags->Find(numberCriterion(*number));
+                bags->Find(store::numberCriterion(number->toStdString()));
                 bagFound = !bags->Eof();
             }
         }))
@@ -166,7 +162,7 @@ dataaccess::Recordset& frmData::returnToShipment(const std::vector<int>& fields,
     if (!shipment_) throw dataaccess::Error("No shipment is looked up: look its number up first.");
     const std::vector<dataaccess::Value>& read = shipment_->read;
     const std::string number =
-        locale::defaultText(read[shipment::No_Pengiriman]).value_or(QString()).toStdString();
+        regional::defaultText(read[shipment::No_Pengiriman]).value_or(QString()).toStdString();
     const std::size_t place = shipment_->place;
     if (place >= shipments.rowCount()) throw dataaccess::RowChanged(number, notDone);
     // A move reads the row from the file: what the boxes were filled from
@@ -253,7 +249,7 @@ void frmData::cmdSimpan_Click() {
             shipments = &rscmdData();
             // The file, not the rows read at opening: another program may
             // have stored the number since.
-            taken = shipments->Exists(numberCriterion(number));
+            taken = shipments->Exists(store::numberCriterion(number.toStdString()));
         }))
         return;
     if (taken) {
@@ -306,7 +302,7 @@ std::size_t frmData::writeDueBagRow() {
     }
     // The bag row carries the number the shipment was stored under.
     txtNo->setText(number);
-    bags.SetField(1, dataaccess::Value{std::int64_t{0}});
+    bags.SetField(bag::No_Kantung, dataaccess::Value{std::int64_t{0}});
     bags.Update();
     return *bags.position();
 }

@@ -14,7 +14,7 @@ Rule ruleFor(const QString& s) {
     return Rule::Other;
 }
 
-double readWeight(const QString& text, bool* overflow) { return locale::leadingNumber(text, overflow); }
+double readWeight(const QString& text, bool* overflow) { return regional::leadingNumber(text, overflow); }
 
 std::optional<double> fee(Rule rule, double w) {
     auto formula = [w](double base, double threshold, double perKg) {
@@ -32,6 +32,6 @@ std::optional<double> fee(Rule rule, double w) {
     return std::nullopt;
 }
 
-QString feeText(double fee, const QLocale& loc) { return locale::numberText(fee, loc); }
+QString feeText(double fee, const QLocale& loc) { return regional::numberText(fee, loc); }
 
 }  // namespace tariff

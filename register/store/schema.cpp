@@ -16,6 +16,7 @@ const std::vector<std::string>& dataFields() {
         "Nm_Pengirim",   "Alm_Asal",  "Kode_Pos1",      "Kota_Asal",     "Tlp1",
         "Nm_Penerima",   "Alm_Tujuan", "Kode_pos2",     "Kota_Tujuan",   "Tlp2",
         "Jns_Paket",     "Berat",     "Biaya",          "Jns_Pembayaran"};
+    static_assert(shipment::Jns_Pembayaran == 18);
     return f;
 }
 
@@ -25,19 +26,22 @@ const std::vector<std::string>& pp8Fields() {
 }
 
 namespace {
-const char* const kSchema =
-    "PRAGMA journal_mode=WAL;"
-    "BEGIN;"
-    "CREATE TABLE data("
-    "No_Pengiriman TEXT, No_Loket TEXT, Kantor_Asal TEXT, Kantor_Tujuan TEXT,"
-    " Tgl_Terima DATE, Nm_Pengirim TEXT, Alm_Asal TEXT, Kode_Pos1 TEXT, Kota_Asal TEXT,"
-    " Tlp1 TEXT, Nm_Penerima TEXT, Alm_Tujuan TEXT, Kode_pos2 TEXT, Kota_Tujuan TEXT,"
-    " Tlp2 TEXT, Jns_Paket TEXT, Berat TEXT, Biaya TEXT, Jns_Pembayaran TEXT);"
-    "CREATE TABLE pp8(No_Pengiriman TEXT, No_Kantung);"
-    "CREATE INDEX data_No_Pengiriman ON data(No_Pengiriman);"
-    "CREATE INDEX data_Tgl_Terima ON data(Tgl_Terima);"
-    "CREATE INDEX pp8_No_Pengiriman ON pp8(No_Pengiriman);"
-    "COMMIT;";
+// Texts are TEXT, the receipt date DATE (ISO text); the bag number has no
+// declared type, so that it keeps the integer 0 and texts as given.
+std::string schema() {
+    std::string data;
+    for (std::size_t pos = 0; pos < dataFields().size(); ++pos)
+        data += (pos ? ", " : "") + dataFields()[pos] + (pos == shipment::Tgl_Terima ? " DATE" : " TEXT");
+    const std::string& number = pp8Fields()[bag::No_Pengiriman];
+    return "PRAGMA journal_mode=WAL;"
+           "BEGIN;"
+           "CREATE TABLE data(" + data + ");"
+           "CREATE TABLE pp8(" + number + " TEXT, " + pp8Fields()[bag::No_Kantung] + ");"
+           "CREATE INDEX data_No_Pengiriman ON data(" + dataFields()[shipment::No_Pengiriman] + ");"
+           "CREATE INDEX data_Tgl_Terima ON data(" + dataFields()[shipment::Tgl_Terima] + ");"
+           "CREATE INDEX pp8_No_Pengiriman ON pp8(" + number + ");"
+           "COMMIT;";
+}
 }  // namespace
 
 void createDatabase(const std::string& path) {
@@ -59,7 +63,7 @@ void createDatabase(const std::string& path) {
         throw dataaccess::Error("Cannot create the database " + path + ": " + msg);
     }
     char* err = nullptr;
-    rc = sqlite3_exec(db, kSchema, nullptr, nullptr, &err);
+    rc = sqlite3_exec(db, schema().c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         std::string msg = err ? err : sqlite3_errstr(rc);
         sqlite3_free(err);
@@ -73,10 +77,6 @@ std::string databaseFile(const std::string& folder) {
     return (std::filesystem::path(folder) / "master.mdb").string();
 }
 
-std::string editingConnectionString(const std::string& folder) {
-    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + databaseFile(folder) + ";Persist Security Info=False;";
-}
-
 std::string Criterion(const std::string& field, const std::string& value) {
     std::string c = field + "='";
     for (char ch : value) {
@@ -84,6 +84,11 @@ std::string Criterion(const std::string& field, const std::string& value) {
         if (ch == '\'') c += '\'';
     }
     return c + "'";
+}
+
+// No_Pengiriman stands at the same place in both tables.
+std::string numberCriterion(const std::string& number) {
+    return Criterion(dataFields()[shipment::No_Pengiriman], number);
 }
 
 }  // namespace store

@@ -351,14 +351,6 @@ dataaccess::Value columnValue(sqlite3_stmt* st, int i, bool dateField) {
     }
 }
 
-bool sameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 ParsedCriterion parseCriterion(const std::string& criterion, const std::string& kind) {
     const auto malformed = [&] {
         return dataaccess::Error("The " + kind + " \"" + criterion + "\" is not of the form Field='value'.");

@@ -154,8 +154,6 @@ std::string ident(const std::string& name);
 // A column of the current row: text, integer, real, no value; a text in
 // ISO form becomes a date where the field holds dates.
 dataaccess::Value columnValue(sqlite3_stmt* st, int col, bool dateField);
-// Field names compare without regard to case.
-bool sameName(const std::string& a, const std::string& b);
 
 // A criterion Field='value', an apostrophe inside the value written twice.
 struct ParsedCriterion {

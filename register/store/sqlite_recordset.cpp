@@ -254,7 +254,7 @@ void SqliteRecordset::MoveTo(std::size_t row) {
 
 int SqliteRecordset::searchedField(const sqlite::ParsedCriterion& c, const std::string& criterion) const {
     for (int i = 0; i < fieldCount(); ++i)
-        if (sqlite::sameName(field(i), c.field)) return i;
+        if (dataaccess::sameName(field(i), c.field)) return i;
     throw dataaccess::Error("The search criterion " + criterion + " names no field of table " + file_->table() + ".");
 }
 

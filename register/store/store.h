@@ -12,11 +12,28 @@
 #include "platform/data/closing.h"
 #include "platform/data/recordset.h"
 
+namespace shipment {
+// The fields of a shipment record by their position in table data; their
+// names are store::dataFields().
+enum Field : int {
+    No_Pengiriman, No_Loket,   Kantor_Asal, Kantor_Tujuan, Tgl_Terima,
+    Nm_Pengirim,   Alm_Asal,   Kode_Pos1,   Kota_Asal,     Tlp1,
+    Nm_Penerima,   Alm_Tujuan, Kode_pos2,   Kota_Tujuan,   Tlp2,
+    Jns_Paket,     Berat,      Biaya,       Jns_Pembayaran,
+};
+}  // namespace shipment
+
+namespace bag {
+// The fields of a bag assignment by their position in table pp8.
+enum Field : int { No_Pengiriman, No_Kantung };
+}  // namespace bag
+
 namespace store {
 
 class SqliteRecordset;
 
-// The 19 fields of a shipment record and the 2 of a bag assignment, in order.
+// The names of the 19 fields of a shipment record and of the 2 of a bag
+// assignment, by position.
 const std::vector<std::string>& dataFields();
 const std::vector<std::string>& pp8Fields();
 
@@ -27,12 +44,12 @@ void createDatabase(const std::string& path);
 // master.mdb in the database location, whatever characters the folder's
 // name holds.
 std::string databaseFile(const std::string& databaseFolder);
-// "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<folder>/master.mdb;Persist Security Info=False;"
-std::string editingConnectionString(const std::string& databaseFolder);
 
 // A criterion in the store's form: the field, "=", the value between
 // apostrophes with an apostrophe inside written twice.
 std::string Criterion(const std::string& field, const std::string& value);
+// The criterion that finds a shipment number in either table.
+std::string numberCriterion(const std::string& number);
 
 // How long a connection waits for another program's lock, in milliseconds:
 // the connection time-out (15 s) at opening, the command time-out (30 s)

@@ -28,7 +28,7 @@ protected:
 
     std::unique_ptr<forms::AppContext> newRun(const QString& folder) {
         auto run = std::make_unique<forms::AppContext>(folder);
-        ProvideConnections(*run);
+        store::ProvideConnections(*run);
         boxes.attach(*run);
         return run;
     }
@@ -139,7 +139,7 @@ TEST_F(BagWindow, OpensOnTheFirstBagRowWithTheFocusInTheGrid) {
         EXPECT_TRUE(l->font().bold());
         EXPECT_DOUBLE_EQ(l->font().pointSizeF(), 9.75);
     }
-    EXPECT_EQ(w->DataGrid1->caption(), "Tabel No Kantung");
+    EXPECT_EQ(testing_support::gridCaption(w->DataGrid1), "Tabel No Kantung");
     const QAbstractItemModel* m = w->DataGrid1->view()->model();
     ASSERT_EQ(m->columnCount(), 2);
     EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "No_Pengiriman");

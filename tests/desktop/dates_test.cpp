@@ -31,10 +31,15 @@ protected:
         ASSERT_TRUE(unlocked());
     }
 
-    // The filter the last "&Cetak" left, "" before the first.
+    // The shipments the last "&Cetak" listed, "" before the first.
     std::string printed() {
         auto* de = app->find<reports::DeAntarPos>();
-        return de && de->isOpen() ? de->rscmdData().filter() : "";
+        if (!de) return "";
+        std::string out;
+        const reports::ReportRecordset& rs = de->rscmdData();
+        for (std::size_t i = 0; i < rs.parentCount(); ++i)
+            out += (out.empty() ? "" : " ") + std::get<std::string>(rs.value(i, "No_Pengiriman"));
+        return out;
     }
 
     // The dialog opened from its menu entry, the picker reached by Tab.
@@ -60,18 +65,18 @@ TEST_F(DesktopDates, TypedDatePrintsThatDaysListInBothDialogs) {
         const char* keys;
         const char* ending;
         std::optional<QDate> date;
+        const char* shown;  // the shipments of that date
     } cases[] = {
-        {"10/09/26", "Tab Return", QDate(2026, 9, 10)},
-        {"03/12/2026", "alt+c", QDate(2026, 12, 3)},
-        {"03/12", "Return", std::nullopt},
+        {"10/09/26", "Tab Return", QDate(2026, 9, 10), "S000010 S000011"},
+        {"03/12/2026", "alt+c", QDate(2026, 12, 3), "D000003"},
+        {"03/12", "Return", std::nullopt, ""},
     };
     const struct {
         const char* name;
-        const char* field;
         std::function<forms::DatePicker*()> open;
     } dialogs[] = {
-        {"Cetak P4", "Tgl_Terima", [&] { return openAndTabToThePicker<frmP4>(main->mnuP4)->dtTanggal; }},
-        {"Laporan Pp-8", "Tgl_terima", [&] { return openAndTabToThePicker<frmPp8>(main->mnuPp8)->dtTanggal; }},
+        {"Cetak P4", [&] { return openAndTabToThePicker<frmP4>(main->mnuP4)->dtTanggal; }},
+        {"Laporan Pp-8", [&] { return openAndTabToThePicker<frmPp8>(main->mnuPp8)->dtTanggal; }},
     };
     for (const auto& d : dialogs) {
         for (const auto& c : cases) {
@@ -86,7 +91,7 @@ TEST_F(DesktopDates, TypedDatePrintsThatDaysListInBothDialogs) {
             pump(400);
             EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
             if (c.date) {
-                EXPECT_EQ(printed(), std::string(d.field) + "='" + locale::shortDateText(*c.date).toStdString() + "'");
+                EXPECT_EQ(printed(), c.shown) << regional::shortDateText(*c.date).toStdString();
                 continue;
             }
             EXPECT_EQ(printed(), before) << "nothing printed";

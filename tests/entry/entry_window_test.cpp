@@ -102,8 +102,8 @@ TEST_F(Window, OpensInTheLoadState) {
         EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
     }
     EXPECT_FALSE(w->dtTanggal->isEnabled());
-    EXPECT_EQ(w->dtTanggal->Value(), locale::today());
-    EXPECT_EQ(w->dtTanggal->text(), locale::shortDateText(locale::today()));
+    EXPECT_EQ(w->dtTanggal->Value(), regional::today());
+    EXPECT_EQ(w->dtTanggal->text(), regional::shortDateText(regional::today()));
     EXPECT_TRUE(w->cboJenisPaket->isEnabled());
     EXPECT_TRUE(w->cboJenisPaket->currentText().isEmpty());
     EXPECT_FALSE(w->txtNoPengiriman->isEnabled());
@@ -117,7 +117,7 @@ TEST_F(Window, OpensInTheLoadState) {
     EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
 
     // The grid: every row, the 19 fields by name, equal widths, read-only.
-    EXPECT_EQ(w->DataGrid1->caption(), "Data Pengiriman");
+    EXPECT_EQ(testing_support::gridCaption(w->DataGrid1), "Data Pengiriman");
     QAbstractItemModel* m = w->DataGrid1->view()->model();
     EXPECT_EQ(m->rowCount(), 3);
     ASSERT_EQ(m->columnCount(), 19);
@@ -222,7 +222,7 @@ TEST_F(Window, TabOrderWithEverythingOn) {
 
 TEST_F(Window, StoreThatCannotBeOpenedKeepsTheWindowClosed) {
     forms::AppContext noStore(db.folder() + "/nowhere");
-    ProvideConnections(noStore);
+    store::ProvideConnections(noStore);
     boxes.attach(noStore);
     EXPECT_EQ(noStore.forms().Show<frmData>(nullptr), nullptr);
     EXPECT_EQ(noStore.forms().Loaded<frmData>(), nullptr);
@@ -577,7 +577,7 @@ TEST_F(Window, EnterWalksANewShipmentToSimpan) {
                                    "txtBerat", "cmdSimpan"}));
     EXPECT_EQ(w->txtBiaya->text(), "43900");
     EXPECT_EQ(w->txtKantorAsal->text(), "Wetankarsa");
-    EXPECT_EQ(w->dtTanggal->Value(), locale::today());
+    EXPECT_EQ(w->dtTanggal->Value(), regional::today());
     EXPECT_FALSE(w->dtTanggal->isEnabled());
     ASSERT_EQ(boxes.count(), 1u) << boxes.prompts();
     EXPECT_EQ(boxes.last().prompt, "Data belum ada, silahkan kita lanjutkan ??");
@@ -606,11 +606,11 @@ TEST_F(Window, EnterInTheDestinationBoxStampsToday) {
     w->dtTanggal->setFocus();
     QTest::keyClick(w->dtTanggal, Qt::Key_Down);  // the picker one step earlier
     pump();
-    ASSERT_NE(w->dtTanggal->Value(), locale::today());
+    ASSERT_NE(w->dtTanggal->Value(), regional::today());
     w->txtKantorTujuan->setFocus();
     keys(w->txtKantorTujuan, "Bandung");
     enter(w->txtKantorTujuan);
-    EXPECT_EQ(w->dtTanggal->Value(), locale::today());
+    EXPECT_EQ(w->dtTanggal->Value(), regional::today());
     EXPECT_FALSE(w->dtTanggal->isEnabled());
     EXPECT_EQ(focusName(), "txtNamaPeng");
     EXPECT_EQ(w->txtKantorTujuan->text(), "Bandung");
@@ -622,7 +622,7 @@ TEST_F(Window, EnterInTheDestinationBoxStampsToday) {
     ASSERT_EQ(w->dtTanggal->Value(), QDate(2024, 3, 5));
     w->txtKantorTujuan->setFocus();
     enter(w->txtKantorTujuan);
-    EXPECT_EQ(w->dtTanggal->Value(), locale::today());
+    EXPECT_EQ(w->dtTanggal->Value(), regional::today());
     EXPECT_FALSE(w->dtTanggal->isEnabled());
     EXPECT_EQ(focusName(), "txtNamaPeng");
     EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();

@@ -67,7 +67,7 @@ protected:
 
     void SetUp() override {
         app = std::make_unique<forms::AppContext>(db.folder());
-        ProvideConnections(*app);
+        store::ProvideConnections(*app);
         boxes.attach(*app);
     }
 
@@ -112,6 +112,14 @@ protected:
     }
 
     frmKantung* bagWindow() const { return app->forms().Loaded<frmKantung>(); }
+
+    // Whether a new-shipment entry is under way: Enter in the counter-number
+    // box (pressed here even where the box is disabled) begins a bag row.
+    bool enterBeginsBagRow() {
+        const std::size_t rows = bags().rowCount();
+        w->txtNoLoket_KeyPress(forms::kEnter);
+        return bags().pending() == dataaccess::Recordset::Pending::NewRow && bags().rowCount() == rows + 1;
+    }
 
     // The clerk picks an entry of the service-type list with the mouse.
     void pick(const QString& service) {

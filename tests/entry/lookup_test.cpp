@@ -77,15 +77,15 @@ TEST_F(Lookup, AbsentNumberOpensANewShipment) {
     EXPECT_EQ(look(), expected) << describe(look());
     EXPECT_EQ(w->txtNoPengiriman->text(), QStringLiteral("2350009"));
     EXPECT_TRUE(shipments().Eof());
-    EXPECT_TRUE(w->newEntryUnderWay());
-    EXPECT_FALSE(w->bagAssignmentBegun());
+    EXPECT_EQ(bags().pending(), dataaccess::Recordset::Pending::None) << "no bag row begun yet";
+    EXPECT_TRUE(enterBeginsBagRow());
 }
 
 TEST_F(Lookup, EmptyTableTakesTheAbsentPath) {
     open();
     lookUp(QStringLiteral("1034000"));
     EXPECT_EQ(boxes.prompts(), "Data belum ada, silahkan kita lanjutkan ??");
-    EXPECT_TRUE(w->newEntryUnderWay());
+    EXPECT_TRUE(enterBeginsBagRow());
 }
 
 TEST_F(Lookup, FoundShipmentIsShownAndOffered) {
@@ -104,7 +104,7 @@ TEST_F(Lookup, FoundShipmentIsShownAndOffered) {
     expected.texts << QStringLiteral("a15") << QStringLiteral("2026-01-02");
     EXPECT_EQ(look(), expected) << describe(look());
     EXPECT_EQ(w->txtNoPengiriman->text(), QStringLiteral("2350001"));
-    EXPECT_FALSE(w->newEntryUnderWay());
+    EXPECT_FALSE(enterBeginsBagRow()) << "a stored shipment is no new one";
 }
 
 // Which row a typed number reaches: the first in recordset order holding
@@ -181,7 +181,7 @@ TEST_F(Lookup, UnconvertibleRowLeavesNoShipmentLookedUp) {
         EXPECT_FALSE(w->cmdRubah->isEnabled());
         EXPECT_FALSE(w->cmdHapus->isEnabled());
         for (const QString& t : look().texts) EXPECT_FALSE(t.startsWith(QLatin1Char('a'))) << t.toStdString();
-        EXPECT_EQ(w->dtTanggal->date(), locale::today());
+        EXPECT_EQ(w->dtTanggal->date(), regional::today());
     }
 }
 
@@ -304,7 +304,7 @@ TEST_F(ChangeMode, DateStampInChangeModeIsStored) {
     enter(w->txtKantorTujuan);
     click(w->cmdUpdate);
     EXPECT_EQ(db.query("SELECT Tgl_Terima FROM data WHERE rowid=1"),
-              (Rows{{locale::today().toString(Qt::ISODate).toStdString()}}));
+              (Rows{{regional::today().toString(Qt::ISODate).toStdString()}}));
 }
 
 TEST_F(ChangeMode, UpdateWritesWhatTheBagWindowLeftPending) {
@@ -403,8 +403,8 @@ TEST_F(Lookup, RefusedUpdateLeavesNothingPending) {
             EXPECT_EQ(look().fields, Look::Enabled);
             EXPECT_EQ(w->txtNamaPeng->text(), QStringLiteral("Siti"));
             // As before the click: only the bag number is pending.
-            EXPECT_EQ(locale::defaultText(shipments().Field(5)), QStringLiteral("a5"));
-            EXPECT_EQ(locale::defaultText(shipments().Field(18)), QStringLiteral("K9"));
+            EXPECT_EQ(regional::defaultText(shipments().Field(5)), QStringLiteral("a5"));
+            EXPECT_EQ(regional::defaultText(shipments().Field(18)), QStringLiteral("K9"));
             boxes.clear();
             if (walkAway) {
                 c.remove();
@@ -443,7 +443,7 @@ TEST_F(ChangeMode, LookupEndsItWithoutWriting) {
     lookUp(QStringLiteral("2350003"));
     EXPECT_FALSE(w->cmdUpdate->isVisible());
     EXPECT_EQ(look().fields, Look::Enabled);
-    EXPECT_TRUE(w->newEntryUnderWay());
+    EXPECT_TRUE(enterBeginsBagRow());
 }
 
 class Delete : public EntryWindow {
@@ -490,7 +490,7 @@ TEST_F(Delete, OkDeletesTheShipmentAndItsBagRow) {
     boxes.clear();
     enter(w->txtNoPengiriman);
     EXPECT_EQ(boxes.prompts(), "Data belum ada, silahkan kita lanjutkan ??");
-    EXPECT_TRUE(w->newEntryUnderWay());
+    EXPECT_TRUE(enterBeginsBagRow());
 }
 
 // Which rows one delete removes.

@@ -173,7 +173,7 @@ TEST_F(MovedFile, LookupAndSaveAfterAReplacementAskTheFilePutInPlace) {
         }
         lookUp(kNumber);
         EXPECT_EQ(toldReplaced(), 1) << boxes.prompts();
-        EXPECT_FALSE(w->newEntryUnderWay()) << boxes.prompts();
+        EXPECT_TRUE(w->cmdRubah->isEnabled()) << "the stored shipment is shown";
         EXPECT_EQ(w->txtNoLoket->text(), QStringLiteral("Y-1"));
         click(w->cmdSimpan);
         closeWindow();
@@ -216,7 +216,7 @@ TEST_F(MovedFile, RemovedAndPutBackMidEntrySavesBothRowsOrNeither) {
             EXPECT_EQ(toldReplaced(), 1) << boxes.prompts();
             EXPECT_EQ(db.count("data"), 1u);
             EXPECT_EQ(bagsOf(db.path()), (Rows{{"2350001", "5"}}));
-            EXPECT_TRUE(w->newEntryUnderWay());
+            EXPECT_TRUE(w->cmdSimpan->isEnabled() && !w->cmdRubah->isEnabled()) << "the entry goes on";
             click(w->cmdSimpan);
             EXPECT_EQ(boxes.count(), 1u) << boxes.prompts();
         }
@@ -254,7 +254,7 @@ TEST_F(MovedFile, DueBagRowSurvivesALookupAndTheNextSimpanWritesIt) {
         EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
         EXPECT_EQ(bagsOf(db.path()), (Rows{{kNumber.toStdString(), "0"}}));
         EXPECT_EQ(db.count("data"), 2u) << "this click stores no other shipment";
-        EXPECT_EQ(w->newEntryUnderWay(), !foundNumber);
+        EXPECT_EQ(w->cmdRubah->isEnabled(), foundNumber) << "the looked-up shipment stays shown";
         ASSERT_TRUE(bagWindow());
         EXPECT_EQ(bagWindow()->txtNo_Pengiriman->text(), kNumber);
     }

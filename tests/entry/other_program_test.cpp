@@ -164,7 +164,7 @@ TEST_F(OtherProgram, PendingBagNumberOfAChangedShipmentIsDropped) {
         enter(bag->txtNo_Kantung);
         click(bag->Command2);
         ASSERT_EQ(boxes.count(), 0u) << boxes.prompts();
-        ASSERT_EQ(locale::defaultText(shipments().Field(18)), QStringLiteral("K1"));
+        ASSERT_EQ(regional::defaultText(shipments().Field(18)), QStringLiteral("K1"));
         change.make();
         const Rows expected = db.snapshot("data");
         w->activateWindow();
@@ -188,7 +188,7 @@ TEST_F(OtherProgram, NumberStoredMeanwhileIsRefused) {
     db.addShipment("2350001");
     open();
     lookUp(QStringLiteral("1034123"));
-    ASSERT_TRUE(w->newEntryUnderWay()) << boxes.prompts();
+    ASSERT_EQ(boxes.prompts(), "Data belum ada, silahkan kita lanjutkan ??");
     db.addShipment("1034123", "2026-01-02", {{1, "theirs"}});
     const Rows expected = db.snapshot("data");
     boxes.clear();
@@ -198,8 +198,8 @@ TEST_F(OtherProgram, NumberStoredMeanwhileIsRefused) {
     EXPECT_EQ(boxes.last().prompt, QStringLiteral("Data sudah ada."));
     EXPECT_EQ(db.snapshot("data"), expected);
     EXPECT_EQ(db.count("pp8"), 0u);
-    EXPECT_TRUE(w->newEntryUnderWay());
     EXPECT_FALSE(bagWindow());
+    EXPECT_TRUE(enterBeginsBagRow()) << "the entry is still under way";
 }
 
 }  // namespace

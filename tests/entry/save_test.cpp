@@ -19,7 +19,7 @@ using testing_support::pump;
 
 const QString kNumber = QStringLiteral("1034123");
 
-std::string today() { return locale::today().toString(Qt::ISODate).toStdString(); }
+std::string today() { return regional::today().toString(Qt::ISODate).toStdString(); }
 
 class Save : public EntryWindow {
 protected:
@@ -39,8 +39,9 @@ protected:
     // A new shipment under kNumber: "Kilat" picked, the number completed, Enter.
     void begin() {
         if (!w) open();
+        boxes.clear();
         lookUp(kNumber, QStringLiteral("Kilat"));
-        ASSERT_TRUE(w->newEntryUnderWay()) << boxes.prompts();
+        ASSERT_EQ(boxes.prompts(), "Data belum ada, silahkan kita lanjutkan ??");
         boxes.clear();
     }
 
@@ -71,7 +72,7 @@ TEST_F(Save, TheChainStoresTheShipmentAndHandsOverToTheBagWindow) {
     typeAndEnter(w->txtNoLoket, QStringLiteral("L-12"));
     EXPECT_EQ(w->txtKantorAsal->text(), QStringLiteral("Wetankarsa"));
     EXPECT_FALSE(w->txtKantorAsal->isEnabled());
-    EXPECT_TRUE(w->bagAssignmentBegun());
+    EXPECT_EQ(bags().pending(), dataaccess::Recordset::Pending::NewRow) << "the bag row is begun";
     typeAndEnter(w->txtKantorTujuan, QStringLiteral("Bandung"));
     const std::vector<std::pair<QLineEdit*, QString>> people = {
         {w->txtNamaPeng, "Budi"},  {w->txtAlamatPeng, "Jl. Mawar 1"}, {w->txtKodePosPeng, "45571"},
@@ -101,7 +102,11 @@ TEST_F(Save, TheChainStoresTheShipmentAndHandsOverToTheBagWindow) {
     EXPECT_EQ(w->txtNoPengiriman->text(), kNumber);
     EXPECT_EQ(w->DataGrid1->model()->rowCount(), 1);
     EXPECT_EQ(w->txtNo->text(), kNumber);
-    EXPECT_FALSE(w->newEntryUnderWay());
+    // The entry is over: another save stores nothing more.
+    const std::size_t told = boxes.count();
+    w->cmdSimpan_Click();
+    EXPECT_EQ(boxes.count(), told) << boxes.prompts();
+    EXPECT_EQ(db.count("data"), 1u);
     EXPECT_EQ(shipments().position(), std::optional<std::size_t>(0));
     EXPECT_EQ(bags().position(), std::optional<std::size_t>(1));
 
@@ -245,7 +250,6 @@ TEST_F(Save, NumberNotOfSevenCharactersIsRefused) {
     EXPECT_EQ(boxes.last().title, QStringLiteral("Pesan"));
     EXPECT_EQ(db.count("data"), 0u);
     EXPECT_EQ(bagRows(), (Rows{otherBag()}));
-    EXPECT_TRUE(w->newEntryUnderWay());
     EXPECT_EQ(look().fields, Look::Mixed);  // all on but the origin office
     EXPECT_TRUE(w->cmdSimpan->isEnabled());
 
@@ -278,7 +282,6 @@ TEST_F(Save, RefusedShipmentIsKeptForTheNextTry) {
         EXPECT_NE(boxes.last().prompt.indexOf(c.says), -1) << boxes.prompts();
         EXPECT_EQ(db.count("data"), 0u);
         EXPECT_EQ(bagRows(), (Rows{otherBag()}));
-        EXPECT_TRUE(w->newEntryUnderWay());
         EXPECT_EQ(look().fields, Look::Mixed);  // all on but the origin office
         EXPECT_EQ(w->txtKantorTujuan->text(), QStringLiteral("Bandung"));
         EXPECT_TRUE(w->cmdSimpan->isEnabled());
@@ -321,7 +324,7 @@ TEST_F(Save, BagRowOfAnUnsavedEntryIsDropped) {
             db.addShipment("2350001");
             begin();
             enter(w->txtNoLoket);
-            ASSERT_TRUE(w->bagAssignmentBegun());
+            ASSERT_EQ(bags().pending(), dataaccess::Recordset::Pending::NewRow) << "the bag row is begun";
             if (written) {
                 // Opened from the menu beside the entry: its Load moves the cursor.
                 ASSERT_TRUE(app->forms().Show<frmKantung>());
@@ -374,7 +377,6 @@ TEST_F(Save, StoredNumberIsRefused) {
     EXPECT_EQ(boxes.last().title, QStringLiteral("Pesan"));
     EXPECT_EQ(dataRows(), (Rows{{"2350001", "", ""}}));
     EXPECT_EQ(bagRows(), (Rows{otherBag()}));
-    EXPECT_TRUE(w->newEntryUnderWay());
     EXPECT_TRUE(w->cmdSimpan->isEnabled());
     EXPECT_EQ(w->txtNoLoket->text(), QStringLiteral("L1"));
     EXPECT_FALSE(bagWindow());
@@ -526,10 +528,18 @@ TEST_F(Save, RefusedBagWritesLeaveFocusAndOriginOffice) {
     w->txtNoLoket->setFocus();
     enter(w->txtNoLoket);
     ASSERT_EQ(boxes.count(), 2u);
-    EXPECT_FALSE(w->bagAssignmentBegun());
+    EXPECT_EQ(bags().rowCount(), 1u) << "no bag row begun";
+    EXPECT_EQ(bags().pending(), dataaccess::Recordset::Pending::Edit) << "the refused number stays pending";
     EXPECT_EQ(w->txtKantorAsal->text(), QStringLiteral("Solo"));
     EXPECT_TRUE(w->txtKantorAsal->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), w->txtNoLoket);
+
+    // Once the file takes writes again, the same Enter begins the bag row.
+    db.exec("DROP TRIGGER bags_locked");
+    enter(w->txtNoLoket);
+    EXPECT_EQ(boxes.count(), 2u) << boxes.prompts();
+    EXPECT_EQ(bags().pending(), dataaccess::Recordset::Pending::NewRow);
+    EXPECT_EQ(bagRows(), (Rows{{"2350009", "44", "text"}}));
 }
 
 TEST_F(Save, EnterInTheCounterNumberInChangeModeBeginsNoBagRow) {

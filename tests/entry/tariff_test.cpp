@@ -123,12 +123,13 @@ TEST(Tariff, FractionalWeightsWithPointAndComma) {
     for (const FeeCase& c : kFractional) expectFees(c);
 }
 
-TEST(Tariff, FormulaIsEvaluatedStepByStepInDouble) {
-    // 30.1 kg: the excess is not exactly 0.1, and the fee keeps that.
-    const double d = 30.1 - 30;
-    const double p = 4800 * d;
-    EXPECT_EQ(*tariff::fee(tariff::Rule::Other, 30.1), 40000 + p);
-    EXPECT_NE(*tariff::fee(tariff::Rule::Other, 30.1), 40480.0);
+// Each step in double precision, nothing rounded after it: 30.1 kg under the
+// third rule costs 40480.00000000001, which its text shows as "40480".
+TEST(Tariff, FeeKeepsTheRoundingOfEachStep) {
+    const std::optional<double> fee = tariff::fee(tariff::Rule::Other, 30.1);
+    ASSERT_TRUE(fee.has_value());
+    EXPECT_EQ(*fee, 40480.00000000001);
+    EXPECT_EQ(tariff::feeText(*fee, QLocale(QLocale::English)).toStdString(), "40480");
 }
 
 TEST(Tariff, ServicePrefixComparesTheWholeText) {

@@ -92,7 +92,7 @@ TEST(DatePicker, TabLeavesAtOnce) {
 TEST(DatePicker, TakesItsValueAsShortDateText) {
     forms::DatePicker p;
     const QDate d(2031, 7, 4);
-    p.setValue(locale::shortDateText(d));
+    p.setValue(regional::shortDateText(d));
     EXPECT_EQ(p.Value(), d);
     EXPECT_THROW(p.setValue(QStringLiteral("no date")), dataaccess::Error);
     EXPECT_EQ(p.Value(), d);
@@ -118,7 +118,7 @@ TEST(DatePicker, TypedWholeDateInEachForm) {
         PickerWindow p(c.loc, QDate(2026, 2, 15));
         ASSERT_TRUE(p.type(c.keys));
         EXPECT_EQ(p.picker->Value(), c.date);
-        EXPECT_EQ(p.shown(), locale::shortDateText(c.date, c.loc));
+        EXPECT_EQ(p.shown(), regional::shortDateText(c.date, c.loc));
         p.press(Qt::Key_Tab);
         EXPECT_EQ(focusName(), "after") << "one Tab";
         EXPECT_EQ(p.picker->Value(), c.date);
@@ -197,7 +197,7 @@ TEST(DatePicker, TypedDateIsTheDateTypedHoweverTheTypingEnds) {
                 e.end(p);
                 if (c.date) {
                     EXPECT_EQ(p.picker->Value(), *c.date);
-                    EXPECT_EQ(p.shown(), locale::shortDateText(*c.date, loc));
+                    EXPECT_EQ(p.shown(), regional::shortDateText(*c.date, loc));
                     EXPECT_EQ(p.printed, e.prints ? std::vector<QDate>{*c.date} : std::vector<QDate>{});
                     EXPECT_EQ(refused.count(), 0);
                     continue;
@@ -208,7 +208,7 @@ TEST(DatePicker, TypedDateIsTheDateTypedHoweverTheTypingEnds) {
                 EXPECT_GE(refused.count(), 1) << "a beep";
                 EXPECT_EQ(p.picker->Value(), held);
                 p.press(Qt::Key_Escape);
-                EXPECT_EQ(p.shown(), locale::shortDateText(held, loc)) << "Escape gives back the date held";
+                EXPECT_EQ(p.shown(), regional::shortDateText(held, loc)) << "Escape gives back the date held";
                 EXPECT_EQ(focusName(), "picker");
                 e.end(p);
                 EXPECT_EQ(p.printed, e.prints ? std::vector<QDate>{held} : std::vector<QDate>{});

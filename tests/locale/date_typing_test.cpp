@@ -59,7 +59,7 @@ TEST(DateTyping, WholeDatesInEachForm) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        locale::DateTyping t(locale::shortDateFormat(c.loc), c.loc);
+        regional::DateTyping t(regional::shortDateFormat(c.loc), c.loc);
         for (QChar k : QString::fromUtf8(c.keys)) t.type(k);
         EXPECT_EQ(t.text().toStdString(), c.shown);
         EXPECT_EQ(t.date(), c.date);
@@ -72,8 +72,8 @@ TEST(DateTyping, EveryDayOfTwoYearsTypedInEachForm) {
         SCOPED_TRACE(loc.name().toStdString());
         int failures = 0;
         for (QDate d(2027, 1, 1); d <= QDate(2028, 12, 31) && failures < 5; d = d.addDays(1)) {
-            for (const QString& text : {locale::shortDateText(d, loc), testing_support::shortDateOneDigit(d, loc)}) {
-                locale::DateTyping t(locale::shortDateFormat(loc), loc);
+            for (const QString& text : {regional::shortDateText(d, loc), testing_support::shortDateOneDigit(d, loc)}) {
+                regional::DateTyping t(regional::shortDateFormat(loc), loc);
                 for (QChar k : text) t.type(k);
                 if (t.text() != text || t.date() != d || !t.finished()) {
                     ++failures;
@@ -85,7 +85,7 @@ TEST(DateTyping, EveryDayOfTwoYearsTypedInEachForm) {
 }
 
 TEST(DateTyping, BackspaceTakesBackAKeyWithTheSeparatorItBrought) {
-    locale::DateTyping t(QStringLiteral("dd/MM/yyyy"), kIndonesian);
+    regional::DateTyping t(QStringLiteral("dd/MM/yyyy"), kIndonesian);
     for (QChar k : QStringLiteral("03")) t.type(k);
     EXPECT_EQ(t.text(), "03/");
     t.backspace();
@@ -101,7 +101,7 @@ TEST(DateTyping, BackspaceTakesBackAKeyWithTheSeparatorItBrought) {
 
 TEST(DateTyping, ADayLastFormIsWholeBeforeItsLastDigit) {
     // The last part of one digit may still grow: whole, not finished.
-    locale::DateTyping t(QStringLiteral("yyyy-MM-dd"), kC);
+    regional::DateTyping t(QStringLiteral("yyyy-MM-dd"), kC);
     for (QChar k : QStringLiteral("2026-02-3")) t.type(k);
     EXPECT_EQ(t.date(), QDate(2026, 2, 3));
     EXPECT_FALSE(t.finished());
@@ -133,14 +133,14 @@ TEST(DateTyping, TwoDigitYearsAreOfTheCenturyNearestToday) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        locale::DateTyping t(locale::shortDateFormat(kIndonesian), kIndonesian);
+        regional::DateTyping t(regional::shortDateFormat(kIndonesian), kIndonesian);
         for (QChar k : QString::fromLatin1(c.keys)) t.type(k);
         EXPECT_EQ(t.text(), QString::fromLatin1(c.keys));
         EXPECT_EQ(t.date(c.today), c.date);
         EXPECT_FALSE(t.finished() && QString::fromLatin1(c.keys).size() < 10);
     }
     // A year first, of two digits, then the month and day.
-    locale::DateTyping t(QStringLiteral("yyyy-MM-dd"), kC);
+    regional::DateTyping t(QStringLiteral("yyyy-MM-dd"), kC);
     for (QChar k : QStringLiteral("26/9/10")) t.type(k);
     EXPECT_EQ(t.date(QDate(2026, 1, 1)), QDate(2026, 9, 10));
 }

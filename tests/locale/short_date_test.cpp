@@ -29,9 +29,9 @@ const std::vector<SystemLocale>& systemLocales() {
 TEST(ShortDate, TwoDigitYearWidened) {
     for (const auto& s : systemLocales()) {
         SCOPED_TRACE(s.name);
-        EXPECT_EQ(locale::shortDateFormat(s.locale), s.form);
-        EXPECT_EQ(locale::shortDateText(QDate(2026, 3, 4), s.locale), s.sample);
-        EXPECT_EQ(locale::shortDateFromText(s.sample, s.locale), QDate(2026, 3, 4));
+        EXPECT_EQ(regional::shortDateFormat(s.locale), s.form);
+        EXPECT_EQ(regional::shortDateText(QDate(2026, 3, 4), s.locale), s.sample);
+        EXPECT_EQ(regional::shortDateFromText(s.sample, s.locale), QDate(2026, 3, 4));
     }
 }
 
@@ -40,8 +40,8 @@ TEST(ShortDate, EveryDayFrom1900To2100SurvivesTextAndBack) {
         SCOPED_TRACE(s.name);
         int failures = 0;
         for (QDate d(1900, 1, 1); d <= QDate(2100, 12, 31) && failures < 5; d = d.addDays(1)) {
-            const QString text = locale::shortDateText(d, s.locale);
-            const auto back = locale::shortDateFromText(text, s.locale);
+            const QString text = regional::shortDateText(d, s.locale);
+            const auto back = regional::shortDateFromText(text, s.locale);
             if (back != d) {
                 ++failures;
                 ADD_FAILURE() << d.toString(Qt::ISODate).toStdString() << " -> " << text.toStdString() << " -> "
@@ -55,9 +55,9 @@ TEST(ShortDate, TextThatIsNoDateGivesNone) {
     const QLocale id(QLocale::Indonesian, QLocale::Indonesia);
     for (const char* text : {"", "kemarin", "31/02/2026", "04/13/2026", "04-03-2026", "04/03"}) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(locale::shortDateFromText(text, id).has_value());
+        EXPECT_FALSE(regional::shortDateFromText(text, id).has_value());
     }
-    EXPECT_EQ(locale::shortDateFromText(" 04/03/2026 ", id), QDate(2026, 3, 4)) << "blanks around are no part";
+    EXPECT_EQ(regional::shortDateFromText(" 04/03/2026 ", id), QDate(2026, 3, 4)) << "blanks around are no part";
 }
 
 TEST(GeneralFormat1057, DatesNumbersAndTexts) {
@@ -82,7 +82,7 @@ TEST(GeneralFormat1057, DatesNumbersAndTexts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(locale::generalFormat1057(c.value), c.text);
+        EXPECT_EQ(regional::generalFormat1057(c.value), c.text);
     }
 }
 
@@ -108,9 +108,9 @@ TEST(NumberText, PlainDecimalWithTheLocalesSeparator) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.us);
-        EXPECT_EQ(locale::numberText(c.value, us), c.us);
-        EXPECT_EQ(locale::numberText(c.value, id), c.comma);
-        EXPECT_EQ(locale::numberText(c.value, de), c.comma);
+        EXPECT_EQ(regional::numberText(c.value, us), c.us);
+        EXPECT_EQ(regional::numberText(c.value, id), c.comma);
+        EXPECT_EQ(regional::numberText(c.value, de), c.comma);
     }
 }
 
@@ -148,18 +148,18 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStart) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         bool overflow = true;
-        EXPECT_DOUBLE_EQ(locale::leadingNumber(c.text, &overflow), c.value);
+        EXPECT_DOUBLE_EQ(regional::leadingNumber(c.text, &overflow), c.value);
         EXPECT_FALSE(overflow);
     }
 }
 
 TEST(LeadingNumber, NumberBeyondADoubleIsReportedAsOverflow) {
     bool overflow = false;
-    const double v = locale::leadingNumber(QString("1") + QString(400, '0'), &overflow);
+    const double v = regional::leadingNumber(QString("1") + QString(400, '0'), &overflow);
     EXPECT_TRUE(overflow);
     EXPECT_TRUE(std::isinf(v));
-    locale::leadingNumber(QString("-") + QString("9") + QString(400, '9'), &overflow);
+    regional::leadingNumber(QString("-") + QString("9") + QString(400, '9'), &overflow);
     EXPECT_TRUE(overflow);
-    locale::leadingNumber("0." + QString(400, '0') + "1", &overflow);
+    regional::leadingNumber("0." + QString(400, '0') + "1", &overflow);
     EXPECT_FALSE(overflow) << "a tiny number is no overflow";
 }

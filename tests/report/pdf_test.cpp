@@ -27,18 +27,18 @@ struct Report {
     std::vector<const char*> columns;
     // A field whose long value is cut at its box, and the field right of it.
     const char* clippedField;
-    const char* neighbourControl;
+    const char* neighbourField;
 };
 
 const Report kReports[] = {
     {"drAntarPos", reports::drAntarPosLayout, "DAFTAR ANTARAN KIRIMAN PAKET",
      {"Kantor Asal", "No Paket", "Kantor Tujuan", "Tgl Terima", "Biaya", "Berat Paket", "No kantung"},
      {"Kantor_Asal", "No_Pengiriman", "Kantor_Tujuan", "Tgl_Terima", "Biaya", "Berat", "kantung"},
-     "Kantor_Tujuan", "txtTgl_Terima"},
+     "Kantor_Tujuan", "Tgl_Terima"},
     {"drpp8", reports::drpp8Layout, "LAPORAN PENERIMAAN DAN PENYERAHAN PAKET POS",
      {"Kantor Asal", "No Pengiriman", "Nama Penerima", "Alamat Tujuan", "Kantor Tujuan", "No Kantung"},
      {"Kantor_Asal", "No_Pengiriman", "Nm_Penerima", "Alm_Tujuan", "Kantor_Tujuan", "kantung"},
-     "Nm_Penerima", "txtAlm_Tujuan"},
+     "Nm_Penerima", "Alm_Tujuan"},
 };
 
 constexpr const char* kLongValue = "Kotabaru Sukamaju Sejahtera Selatan";
@@ -82,7 +82,7 @@ TEST_P(Pdf, HeaderHeadingsAndOneLinePerShipment) {
     const Report& r = GetParam();
     const Day day = fewShipments(r);
     const QString pdf = pdfPath(dir, r, "few");
-    banded::renderPdf(r.make(), day, pdf);
+    banded::writePdf(banded::paginate(r.make(), day), pdf);
     ASSERT_EQ(report_fixture::pageCount(pdf), 1);
     EXPECT_NE(report_fixture::run("pdfinfo", {pdf}).find("(A4)"), std::string::npos);
 
@@ -105,7 +105,7 @@ TEST_P(Pdf, HeaderHeadingsAndOneLinePerShipment) {
         ASSERT_EQ(holding.size(), 1u) << number;
         std::size_t pos = 0;
         for (const char* field : r.columns) {
-            QString v = locale::generalFormat1057(day.value(row, field));
+            QString v = regional::generalFormat1057(day.value(row, field));
             if (v == kLongValue) v = v.left(8);  // only its beginning shows
             const std::size_t found = holding[0].find(v.toStdString(), pos);
             EXPECT_NE(found, std::string::npos) << number << " " << field << ": " << holding[0];
@@ -120,16 +120,18 @@ TEST_P(Pdf, WideValueIsClippedAndMovesNoNeighbour) {
     const Day day = fewShipments(r);
     const QString pdf = pdfPath(dir, r, "clip");
     const banded::Layout layout = r.make();
-    banded::renderPdf(layout, day, pdf);
+    banded::writePdf(banded::paginate(layout, day), pdf);
     const auto all = report_fixture::words(pdf);
     const std::string text = report_fixture::layoutText(pdf);
     EXPECT_EQ(text.find(kLongValue), std::string::npos);
     EXPECT_NE(text.find("Kotabaru"), std::string::npos);
 
     const banded::Control* clipped = nullptr;
-    for (const auto& c : layout.section(banded::SectionKind::GroupHeader).controls)
+    const banded::Control* next = nullptr;
+    for (const auto& c : layout.section(banded::SectionKind::GroupHeader).controls) {
         if (c.field == r.clippedField) clipped = &c;
-    const banded::Control* next = layout.control(r.neighbourControl);
+        if (c.field == r.neighbourField) next = &c;
+    }
     ASSERT_TRUE(clipped && next);
     const double left = (layout.margins.left + clipped->box.left) / 20.0;
     const double right = (layout.margins.left + clipped->box.right()) / 20.0;
@@ -160,7 +162,7 @@ TEST_P(Pdf, WideValueIsClippedAndMovesNoNeighbour) {
     bool after = false;
     for (const char* field : r.columns) {
         if (after)
-            for (const QString& part : locale::generalFormat1057(day.value(2, field)).split(' ', Qt::SkipEmptyParts))
+            for (const QString& part : regional::generalFormat1057(day.value(2, field)).split(' ', Qt::SkipEmptyParts))
                 expected.push_back(part.toStdString());
         after = after || std::string(field) == r.clippedField;
     }
@@ -221,7 +223,7 @@ TEST(PdfFile, UnwritablePlaceIsReportedWithItsName) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("no-such-folder/day.pdf"));
     try {
-        banded::renderPdf(reports::drpp8Layout(), Day{}, path);
+        banded::writePdf(banded::paginate(reports::drpp8Layout(), Day{}), path);
         FAIL() << "no failure";
     } catch (const dataaccess::Error& e) {
         EXPECT_NE(std::string(e.what()).find(path.toStdString()), std::string::npos) << e.what();

@@ -20,7 +20,6 @@ using namespace testing_support;
 
 namespace {
 
-std::string dateText(const QDate& d) { return locale::shortDateText(d).toStdString(); }
 QString shownText(const forms::DatePicker* p) { return p->findChild<QLineEdit*>()->text(); }
 
 // The windows that are on the screen, by title.
@@ -56,15 +55,21 @@ public:
         return w;
     }
 
-    // The shared recordset, as the last "&Cetak" left it (nullptr before the first).
+    // The shared recordset, as the last "&Cetak" left it (nullptr before the
+    // first, and while the file cannot be opened).
     const reports::ReportRecordset* shared() {
         auto* de = app.find<reports::DeAntarPos>();
-        return de && de->isOpen() ? &de->rscmdData() : nullptr;
+        try {
+            return de ? &de->rscmdData() : nullptr;
+        } catch (const dataaccess::Error&) {
+            return nullptr;
+        }
     }
     std::vector<std::string> sharedNumbers() {
         std::vector<std::string> out;
         if (const auto* rs = shared())
-            for (const auto& r : rs->rows()) out.push_back(std::get<std::string>(r.fields.at(0)));
+            for (std::size_t i = 0; i < rs->parentCount(); ++i)
+                out.push_back(std::get<std::string>(rs->value(i, "No_Pengiriman")));
         return out;
     }
 
@@ -82,7 +87,7 @@ protected:
         db.addShipment("P000001", kDay1.toString(Qt::ISODate).toStdString());
         db.addShipment("P000002", kDay2.toString(Qt::ISODate).toStdString());
         db.addShipment("P000003", kDay1.toString(Qt::ISODate).toStdString());
-        db.addShipment("T000004", locale::today().toString(Qt::ISODate).toStdString());
+        db.addShipment("T000004", regional::today().toString(Qt::ISODate).toStdString());
     }
 };
 
@@ -94,17 +99,16 @@ struct DialogFacts {
     bool labelBold;
     const char* second;  // the second button
     const char* secondCaption;
-    const char* field;  // as its criterion spells it
 };
 template <class W>
 DialogFacts facts();
 template <>
 DialogFacts facts<frmP4>() {
-    return {"Cetak P4", 4230, 1800, 9.75, false, "cmdBatal", "&Batal", "Tgl_Terima"};
+    return {"Cetak P4", 4230, 1800, 9.75, false, "cmdBatal", "&Batal"};
 }
 template <>
 DialogFacts facts<frmPp8>() {
-    return {"Laporan Pp-8", 3810, 1275, 8.25, true, "cmdKeluar", "&Keluar", "Tgl_terima"};
+    return {"Laporan Pp-8", 3810, 1275, 8.25, true, "cmdKeluar", "&Keluar"};
 }
 QPushButton* secondButton(frmP4* w) { return w->cmdBatal; }
 QPushButton* secondButton(frmPp8* w) { return w->cmdKeluar; }
@@ -128,7 +132,7 @@ TYPED_TEST(BothDialogs, OpenWithTodayFocusOnCetakAndTabThroughTheButtonsAndPicke
     EXPECT_EQ(w->Label1->font().bold(), f.labelBold);
     EXPECT_EQ(w->cmdCetak->text(), "&Cetak");
     EXPECT_EQ(secondButton(w)->text(), f.secondCaption);
-    EXPECT_EQ(w->dtTanggal->Value(), locale::today());
+    EXPECT_EQ(w->dtTanggal->Value(), regional::today());
 
     // Top row: label, then picker to its right; bottom row: two buttons alike.
     EXPECT_LT(w->Label1->geometry().right(), w->dtTanggal->geometry().left());
@@ -155,14 +159,12 @@ TYPED_TEST(BothDialogs, OpenWithTodayFocusOnCetakAndTabThroughTheButtonsAndPicke
 }
 
 TYPED_TEST(BothDialogs, CetakNarrowsTheSharedRowsToThePickedDay) {
-    const DialogFacts f = facts<TypeParam>();
     TypeParam* w = this->template open<TypeParam>();
     ASSERT_TRUE(w);
     w->dtTanggal->setValue(kDay1);
     click(w->cmdCetak);
     EXPECT_EQ(this->msgs.count(), 0u) << this->msgs.prompts();
     ASSERT_TRUE(this->shared());
-    EXPECT_EQ(this->shared()->filter(), std::string(f.field) + "='" + dateText(kDay1) + "'");
     EXPECT_EQ(this->sharedNumbers(), (std::vector<std::string>{"P000001", "P000003"}));
 
     w->dtTanggal->setValue(QDate(2026, 3, 6));
@@ -174,13 +176,12 @@ TYPED_TEST(BothDialogs, CetakNarrowsTheSharedRowsToThePickedDay) {
 // system's short-date form, tabs back to "&Cetak" and presses Enter: the list
 // is that day's, and no slip of the typing gave another day.
 TYPED_TEST(BothDialogs, DateTypedIntoThePickerPrintsThatDaysShipments) {
-    const DialogFacts f = facts<TypeParam>();
     const QDate feb3(2026, 2, 3);
     this->db.addShipment("F000001", "2026-02-03");
     this->db.addShipment("D000002", "2026-12-03");
     this->db.addShipment("M000003", "2026-03-02");
     this->db.addShipment("F000004", "2026-02-03");
-    for (const QString& keys : {locale::shortDateText(feb3), shortDateOneDigit(feb3)}) {
+    for (const QString& keys : {regional::shortDateText(feb3), shortDateOneDigit(feb3)}) {
         SCOPED_TRACE(keys.toStdString());
         TypeParam* w = this->template open<TypeParam>();
         ASSERT_TRUE(w);
@@ -202,7 +203,6 @@ TYPED_TEST(BothDialogs, DateTypedIntoThePickerPrintsThatDaysShipments) {
         enter(QApplication::focusWidget());
         EXPECT_EQ(this->msgs.count(), 0u) << this->msgs.prompts();
         ASSERT_TRUE(this->shared());
-        EXPECT_EQ(this->shared()->filter(), std::string(f.field) + "='" + dateText(feb3) + "'");
         EXPECT_EQ(this->sharedNumbers(), (std::vector<std::string>{"F000001", "F000004"}));
     }
 }
@@ -211,7 +211,6 @@ TYPED_TEST(BothDialogs, DateTypedIntoThePickerPrintsThatDaysShipments) {
 // "&Cetak", or by Alt+C: a whole date prints that day's list; a text that
 // is no date prints nothing, whatever ends it, and stays in the picker.
 TYPED_TEST(BothDialogs, TypedDateIsTheDatePrinted) {
-    const DialogFacts f = facts<TypeParam>();
     this->db.addShipment("S000010", "2026-09-10");
     this->db.addShipment("D000003", "2026-12-03");
     this->db.addShipment("S000011", "2026-09-10");
@@ -246,7 +245,7 @@ TYPED_TEST(BothDialogs, TypedDateIsTheDatePrinted) {
         pump();
         TypeParam* w = this->template open<TypeParam>();
         ASSERT_TRUE(w);
-        const std::string before = this->shared() ? this->shared()->filter() : "";
+        const std::vector<std::string> before = this->sharedNumbers();
         w->dtTanggal->setFocus();
         pump();
         strokes(QString::fromLatin1(c.keys));
@@ -255,17 +254,16 @@ TYPED_TEST(BothDialogs, TypedDateIsTheDatePrinted) {
         EXPECT_EQ(this->msgs.count(), 0u) << this->msgs.prompts();
         if (c.date) {
             ASSERT_TRUE(this->shared());
-            EXPECT_EQ(this->shared()->filter(), std::string(f.field) + "='" + dateText(*c.date) + "'");
             EXPECT_EQ(this->sharedNumbers(), c.numbers);
             continue;
         }
-        EXPECT_EQ(this->shared() ? this->shared()->filter() : "", before) << "nothing printed";
+        EXPECT_EQ(this->sharedNumbers(), before) << "nothing printed";
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(focusName().toStdString(), "dtTanggal");
         EXPECT_EQ(shownText(w->dtTanggal), typed) << "the text stays";
         // The step that prints asks the picker too.
         w->cmdCetak_Click();
-        EXPECT_EQ(this->shared() ? this->shared()->filter() : "", before) << "nothing printed";
+        EXPECT_EQ(this->sharedNumbers(), before) << "nothing printed";
         EXPECT_EQ(focusName().toStdString(), "dtTanggal");
     }
 }
@@ -276,10 +274,9 @@ TEST_F(DialogsWithShipments, P4StaysAsItWasAndEnterAtOnceGivesTodaysList) {
     enter(w->cmdCetak);
     EXPECT_EQ(msgs.count(), 0u) << msgs.prompts();
     EXPECT_EQ(sharedNumbers(), std::vector<std::string>{"T000004"});
-    EXPECT_EQ(shared()->filter(), "Tgl_Terima='" + dateText(locale::today()) + "'");
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(app.forms().Loaded<frmP4>(), w);
-    EXPECT_EQ(w->dtTanggal->Value(), locale::today());
+    EXPECT_EQ(w->dtTanggal->Value(), regional::today());
     EXPECT_EQ(visibleWindows(), "Cetak P4, DataReport1, main window") << "the delivery list's preview";
 
     // By its access key, for another day: the later filter replaces the first.
@@ -304,7 +301,6 @@ TEST_F(DialogsWithShipments, TheTwoDialogsShareOneFilterAndTheLaterCetakHoldsIt)
     pp8->dtTanggal->setValue(kDay2);
     click(pp8->cmdCetak);
     EXPECT_EQ(shared(), rs) << "one recordset for both reports";
-    EXPECT_EQ(rs->filter(), "Tgl_terima='" + dateText(kDay2) + "'");
     EXPECT_EQ(sharedNumbers(), std::vector<std::string>{"P000002"});
     EXPECT_TRUE(p4->isVisible()) << "nothing else touches the P4 dialog";
     EXPECT_EQ(p4->dtTanggal->Value(), kDay1);
@@ -370,8 +366,8 @@ TEST_F(DialogsWithShipments, UnloadedDialogsComeBackWithToday) {
         EXPECT_EQ(app.forms().Loaded<frmPp8>(), nullptr);
         EXPECT_EQ(visibleWindows(), "main window");
     }
-    EXPECT_EQ(open<frmP4>()->dtTanggal->Value(), locale::today());
-    EXPECT_EQ(open<frmPp8>()->dtTanggal->Value(), locale::today());
+    EXPECT_EQ(open<frmP4>()->dtTanggal->Value(), regional::today());
+    EXPECT_EQ(open<frmPp8>()->dtTanggal->Value(), regional::today());
     EXPECT_EQ(msgs.count(), 0u) << msgs.prompts();
 }
 

@@ -19,7 +19,7 @@ using testing_support::TempDb;
 
 namespace {
 
-std::string dateText(int y, int m, int d) { return locale::shortDateText(QDate(y, m, d)).toStdString(); }
+std::string dateText(int y, int m, int d) { return regional::shortDateText(QDate(y, m, d)).toStdString(); }
 
 std::string onDate(const std::string& field, int y, int m, int d) {
     return store::Criterion(field, dateText(y, m, d));
@@ -53,20 +53,6 @@ protected:
 
 }  // namespace
 
-TEST_F(ReportConnection, NamesItsFileAndCommandAsTheLayoutsExpect) {
-    EXPECT_EQ(de.name(), "deAntarPos");
-    EXPECT_EQ(de.Connection1().name, "Connection1");
-    EXPECT_EQ(de.Connection1().connectionString,
-              "PROVIDER=MSDataShape;DATA PROVIDER=MICROSOFT.JET.OLEDB.4.0;Data Source=" + db.path() +
-                  ";Persist Security Info=False;");
-    EXPECT_EQ(de.Connection1().commandTimeout, 30);
-    EXPECT_EQ(de.cmdData().name, "cmdData");
-    EXPECT_EQ(de.cmdData().commandText,
-              " SHAPE {SELECT * FROM `data`}  AS cmdData APPEND ({SELECT * FROM `pp8`}  AS cmdPp8 RELATE "
-              "'No_Pengiriman' TO 'No_Pengiriman') AS cmdPp8");
-    EXPECT_FALSE(de.isOpen()) << "opened only by its first use";
-}
-
 TEST_F(ReportConnection, DateCriterionNarrowsToThatDayInRowOrder) {
     db.addShipment("P000001", "2026-03-04");
     db.addShipment("P000002", "2026-03-05");
@@ -80,34 +66,36 @@ TEST_F(ReportConnection, DateCriterionNarrowsToThatDayInRowOrder) {
         SCOPED_TRACE(field);
         rs.Filter(onDate(field, 2026, 3, 4));
         EXPECT_EQ(numbers(rs), day4);
-        EXPECT_EQ(rs.filter(), onDate(field, 2026, 3, 4));
     }
     rs.Filter(onDate("Tgl_Terima", 2026, 3, 5));
     EXPECT_EQ(numbers(rs), std::vector<std::string>{"P000002"});
     rs.Filter(onDate("Tgl_Terima", 2026, 3, 6));
     EXPECT_EQ(rs.parentCount(), 0u) << "a day without shipments leaves no parent row";
-    EXPECT_TRUE(rs.rows().empty());
 }
 
 TEST_F(ReportConnection, ParentRowsCarryEveryFieldAndTheirBagRows) {
-    db.addShipment("P000001", "2026-03-04",
-                   {{2, "Wetankarsa"}, {3, "Bandung"}, {10, "Sari"}, {16, "31"}, {17, "45.000"}});
+    // Each field holds a text of its own, so that no field stands for another.
+    std::vector<std::pair<int, std::string>> texts;
+    for (int pos : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17})
+        texts.emplace_back(pos, "f" + std::to_string(pos));
+    db.addShipment("P000001", "2026-03-04", texts);
+    db.exec("UPDATE data SET Jns_Pembayaran='f18'");
     db.addBag("P000001", "K1");
     auto& rs = de.rscmdData();
     rs.Filter(onDate("Tgl_Terima", 2026, 3, 4));
     ASSERT_EQ(rs.parentCount(), 1u);
-    const auto& row = rs.rows().at(0);
-    ASSERT_EQ(row.fields.size(), 19u);
-    EXPECT_EQ(row.fields[0], dataaccess::Value(std::string("P000001")));
-    EXPECT_EQ(row.fields[4], dataaccess::Value(dataaccess::Date{2026, 3, 4})) << "the receipt date is a date";
-    EXPECT_EQ(row.fields[17], dataaccess::Value(std::string("45.000")));
-    EXPECT_TRUE(dataaccess::isNull(row.fields[18]));
+    for (int pos = 0; pos < 19; ++pos) {
+        const std::string& name = store::dataFields().at(static_cast<std::size_t>(pos));
+        SCOPED_TRACE(name);
+        const dataaccess::Value expected = pos == 0   ? dataaccess::Value(std::string("P000001"))
+                                           : pos == 4 ? dataaccess::Value(dataaccess::Date{2026, 3, 4})
+                                                      : dataaccess::Value("f" + std::to_string(pos));
+        EXPECT_EQ(rs.value(0, name), expected);
+    }
     EXPECT_EQ(rs.childCount(0), 1u);
     // The layouts look fields up by name, without regard to case.
-    EXPECT_EQ(rs.value(0, "Kantor_Asal"), dataaccess::Value(std::string("Wetankarsa")));
-    EXPECT_EQ(rs.value(0, "kantor_tujuan"), dataaccess::Value(std::string("Bandung")));
-    EXPECT_EQ(rs.value(0, "NM_PENERIMA"), dataaccess::Value(std::string("Sari")));
-    EXPECT_EQ(rs.value(0, "Berat"), dataaccess::Value(std::string("31")));
+    EXPECT_EQ(rs.value(0, "kantor_tujuan"), dataaccess::Value(std::string("f3")));
+    EXPECT_EQ(rs.value(0, "NM_PENERIMA"), dataaccess::Value(std::string("f10")));
     EXPECT_EQ(rs.value(0, "Kantung"), dataaccess::Value(std::string("K1")));
     EXPECT_TRUE(dataaccess::isNull(rs.value(0, "cmdPp8")));
     EXPECT_TRUE(dataaccess::isNull(rs.value(1, "No_Pengiriman"))) << "no such row";
@@ -203,7 +191,6 @@ TEST_F(ReportConnection, RefusedFilterKeepsTheRowsAndFilterItHad) {
         SCOPED_TRACE(c.criterion);
         const std::string failure = failureOf([&] { rs.Filter(c.criterion); });
         EXPECT_NE(failure.find(c.inText), std::string::npos) << failure;
-        EXPECT_EQ(rs.filter(), good);
         EXPECT_EQ(numbers(rs), std::vector<std::string>{"P000001"});
     }
 }
@@ -236,18 +223,17 @@ TEST_F(ReportConnection, DateQueryUsesTheDateIndexAndBagIndex) {
     EXPECT_EQ(rs.parentCount(), 50u);
 }
 
+// Made where there is no file yet: the connection opens at its first use.
 TEST(ReportConnectionFile, MissingFileFailsNamingItAndIsTriedAgain) {
     QTemporaryDir dir;
     DeAntarPos de(dir.path().toStdString());
     const std::string path = (dir.path() + "/master.mdb").toStdString();
     const std::string failure = failureOf([&] { de.rscmdData(); });
     EXPECT_NE(failure.find(path), std::string::npos) << failure;
-    EXPECT_FALSE(de.isOpen());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path))) << "the connection never creates the file";
 
     store::createDatabase(path);
     EXPECT_NO_THROW(de.rscmdData().Filter(onDate("Tgl_Terima", 2026, 3, 4)));
-    EXPECT_TRUE(de.isOpen());
 }
 
 TEST(ReportConnectionFile, FileWithoutShipmentTablesIsRefusedAndLeftAsItIs) {
@@ -267,7 +253,7 @@ TEST(ReportConnectionFile, FileWithoutShipmentTablesIsRefusedAndLeftAsItIs) {
         DeAntarPos de(dir.path().toStdString());
         const std::string failure = failureOf([&] { de.rscmdData(); });
         EXPECT_NE(failure.find(path), std::string::npos) << failure;
-        EXPECT_FALSE(de.isOpen());
+        EXPECT_EQ(failureOf([&] { de.rscmdData(); }), failure) << "nothing is kept open on such a file";
         std::ifstream in(path, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content);
     }

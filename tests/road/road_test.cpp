@@ -60,7 +60,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
         app = std::make_unique<forms::AppContext>(db.folder());
-        app->put(std::make_unique<Settings>(home.path() + "/prjTarvo.ini"));  // the delivered login
+        app->put(std::make_unique<shell::Settings>(home.path() + "/prjTarvo.ini"));  // the delivered login
         shell::ProvideServices(*app);
         boxes.attach(*app);
         app->setQuit([this] { ++ends; });
@@ -90,9 +90,9 @@ TEST_F(Road, OneShipmentFromLoginToBagNumber) {
     frmPass* login = app->forms().Loaded<frmPass>();
     ASSERT_TRUE(login);
     ASSERT_TRUE(QTest::qWaitForWindowActive(login));
-    typeHere(QString::fromLatin1(Settings::kDefaultUserName));
+    typeHere(QString::fromLatin1(shell::Settings::kDefaultUserName));
     enterHere();
-    typeHere(QString::fromLatin1(Settings::kDefaultPassword));
+    typeHere(QString::fromLatin1(shell::Settings::kDefaultPassword));
     enterHere();
     enterHere();  // "&Ok"
     ASSERT_EQ(boxes.count(), 0u) << boxes.prompts();
@@ -160,7 +160,7 @@ TEST_F(Road, OneShipmentFromLoginToBagNumber) {
     enterHere();  // "Simpan"
     EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
 
-    const std::string today = locale::today().toString(Qt::ISODate).toStdString();
+    const std::string today = regional::today().toString(Qt::ISODate).toStdString();
     const Rows stored = {{"1034567", "07", "Wetankarsa", "Cirebon", today, "Budi", "Jl. Siliwangi 3", "45571",
                           "Kuningan", "0232-871", "Sari", "Jl. Kartini 9", "45111", "Cirebon", "0231-200",
                           "Kilat", "2", "43900"}};

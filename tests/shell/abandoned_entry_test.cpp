@@ -97,7 +97,7 @@ TEST_P(AbandonedEntry, LeavesTheBagRowsAsTheyWere) {
     } else {
         // A shipment stored before, whose bag row the window shows.
         lookUp("1034001");
-        ASSERT_TRUE(entry->newEntryUnderWay()) << boxes.prompts();
+        ASSERT_EQ(boxes.last().prompt, "Data belum ada, silahkan kita lanjutkan ??") << "a new shipment";
         click(entry->cmdSimpan);
     }
     frmKantung* bag = bagWindow();
@@ -105,10 +105,11 @@ TEST_P(AbandonedEntry, LeavesTheBagRowsAsTheyWere) {
     const Rows bagsBefore = dump("pp8"), shipmentsBefore = dump("data");
 
     lookUp("1034002");
-    ASSERT_TRUE(entry->newEntryUnderWay()) << boxes.prompts();
+    ASSERT_EQ(boxes.last().prompt, "Data belum ada, silahkan kita lanjutkan ??") << "a new shipment";
     ASSERT_EQ(QApplication::focusWidget(), entry->txtNoLoket);
     enter(entry->txtNoLoket);
-    ASSERT_TRUE(entry->bagAssignmentBegun());
+    ASSERT_EQ(app->get<store::Connections>().dePp8.rscmdPp8().pending(), dataaccess::Recordset::Pending::NewRow)
+        << "the bag row is begun";
 
     toFront(bag);
     if (c.on == EditOn::MiddleLine) {

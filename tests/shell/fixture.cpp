@@ -1,9 +1,7 @@
 #include "tests/shell/fixture.h"
 
 #include <QFile>
-#include <QPointer>
 #include <QTest>
-#include <vector>
 
 namespace shell_tests {
 
@@ -31,7 +29,7 @@ QString deliveredSettings(const QString& folder) {
     static QTemporaryDir templateDir;
     static const QString original = [] {
         const QString file = templateDir.path() + "/prjTarvo.ini";
-        Settings made(file);  // written with the defaults
+        shell::Settings made(file);  // written with the defaults
         return file;
     }();
     const QString copy = folder + "/prjTarvo.ini";
@@ -56,10 +54,7 @@ QString settingsWith(const QString& folder, const char* key, const QByteArray& t
 
 void destroyWindows() {
     pump();
-    std::vector<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<forms::Form*>(w) && !w->parentWidget()) windows.emplace_back(w);
-    for (const QPointer<QWidget>& w : windows) delete w.data();
+    forms::DestroyWindows();
     pump();
 }
 
@@ -67,7 +62,7 @@ void ShellTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
     settingsFile = deliveredSettings(dir.path());
     app = std::make_unique<forms::AppContext>(db.folder());
-    app->put(std::make_unique<Settings>(settingsFile));
+    app->put(std::make_unique<shell::Settings>(settingsFile));
     shell::ProvideServices(*app);
     boxes.attach(*app);
     app->setQuit([this] { ++ends; });

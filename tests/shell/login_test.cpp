@@ -224,7 +224,7 @@ TEST_F(LoginTest, KeluarBeforeAnyLoginLeavesTheMenusLocked) {
 
 // A changed login is the one accepted from then on.
 TEST_F(LoginTest, ChangedLoginIsTheOneAccepted) {
-    app->find<Settings>()->setLogin("ab", "xyz");
+    app->find<shell::Settings>()->setLogin("ab", "xyz");
     frmPass* dlg = showLogin();
     typeLogin(dlg, "kp", "pos");
     expectRefused("old pair", 0);
@@ -248,7 +248,7 @@ TEST_F(LoginTest, LongLoginSetByTheToolUnlocksWhenPastedWhole) {
     admin.closeWriteChannel();
     ASSERT_TRUE(admin.waitForFinished(60000));
     ASSERT_EQ(admin.exitCode(), 0) << admin.readAllStandardError().constData();
-    app->put(std::make_unique<Settings>(settingsFile));
+    app->put(std::make_unique<shell::Settings>(settingsFile));
 
     struct Case {
         const char* what;

@@ -231,7 +231,6 @@ TEST_F(MenuTest, KeluarEndsTheProgramAtOnce) {
     altKey(main, 'L');
     choose('K');
     EXPECT_EQ(ends, 1);
-    EXPECT_TRUE(app->ended());
     EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
@@ -251,7 +250,7 @@ TEST_F(MenuTest, CloseBoxEndsTheProgramAsKeluarDoes) {
     pump();
     keys(entry->txtNoPengiriman, "123");
     enter(entry->txtNoPengiriman);
-    ASSERT_TRUE(entry->newEntryUnderWay()) << boxes.prompts();
+    ASSERT_EQ(boxes.last().prompt, "Data belum ada, silahkan kita lanjutkan ??") << "a new shipment";
     ASSERT_EQ(QApplication::focusWidget(), entry->txtNoLoket);
     keys(entry->txtNoLoket, "L7");
     enter(entry->txtNoLoket);
@@ -263,7 +262,6 @@ TEST_F(MenuTest, CloseBoxEndsTheProgramAsKeluarDoes) {
     main->close();
     pump();
     EXPECT_EQ(ends, 1);
-    EXPECT_TRUE(app->ended());
     EXPECT_EQ(boxes.count(), 0u) << boxes.prompts();  // no question before the end
     EXPECT_EQ(db.count("data"), shipments);
     EXPECT_EQ(db.count("pp8"), bagRows);

@@ -23,7 +23,7 @@ TEST(MessageBox, MarkupInAFailureTextIsShownAsItStandsAndLoadsNothing) {
     const QString folder = dir.path() + "/<b>kantor</b><img src=\"" + picture + "\">";
 
     forms::AppContext app(folder);
-    ProvideConnections(app);
+    store::ProvideConnections(app);
     testing_support::RealBoxes real;
     QString shown;
     int height = 0;

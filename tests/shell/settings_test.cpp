@@ -62,13 +62,12 @@ protected:
 TEST_F(SettingsTest, DefaultsLieInTheUsersFolders) {
     EnvVar config("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/config"));
     EnvVar data("XDG_DATA_HOME", QFile::encodeName(dir.path() + "/data"));
-    EXPECT_EQ(Settings::defaultFile(), dir.path() + "/config/prjTarvo/prjTarvo.ini");
-    EXPECT_EQ(Settings::defaultDatabaseLocation(), dir.path() + "/data/prjTarvo");
+    EXPECT_EQ(shell::Settings::defaultFile(), dir.path() + "/config/prjTarvo/prjTarvo.ini");
+    EXPECT_EQ(shell::Settings::defaultDatabaseLocation(), dir.path() + "/data/prjTarvo");
 
-    const QString path = Settings::defaultFile();
-    Settings s(path);
+    const QString path = shell::Settings::defaultFile();
+    shell::Settings s(path);
     EXPECT_EQ(s.databaseLocation(), dir.path() + "/data/prjTarvo");
-    EXPECT_EQ(s.userName(), "kp");
     EXPECT_TRUE(s.checkLogin("kp", "pos"));
     EXPECT_EQ(modeOf(path), 0600);
     EXPECT_EQ(modeOf(dir.path() + "/config/prjTarvo"), 0700);
@@ -79,16 +78,16 @@ TEST_F(SettingsTest, DefaultsLieInTheUsersFolders) {
 TEST_F(SettingsTest, DefaultFolderWithALineBreakIsRefused) {
     EnvVar data("XDG_DATA_HOME", QFile::encodeName(dir.path() + "/da\nta"));
     try {
-        Settings s(file());
+        shell::Settings s(file());
         ADD_FAILURE() << "written";
-    } catch (const SettingsError& e) {
+    } catch (const shell::SettingsError& e) {
         EXPECT_NE(std::string(e.what()).find("line break (U+000a)"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(QFile::exists(file()));
 }
 
 TEST_F(SettingsTest, MissingFileIsWrittenWithTheDeliveredLoginHashed) {
-    Settings s(file());
+    shell::Settings s(file());
     ASSERT_TRUE(QFile::exists(file()));
     EXPECT_EQ(modeOf(file()), 0600);
     const QByteArray text = readAll(file());
@@ -97,13 +96,13 @@ TEST_F(SettingsTest, MissingFileIsWrittenWithTheDeliveredLoginHashed) {
     EXPECT_TRUE(text.contains("PasswordHash=\"$argon2id$v=19$")) << text.constData();
     EXPECT_FALSE(text.contains("=pos")) << text.constData();
 
-    Settings again(file());  // what start-up wrote is read back as it is
+    shell::Settings again(file());  // what start-up wrote is read back as it is
     EXPECT_EQ(readAll(file()), text);
     EXPECT_TRUE(again.checkLogin("kp", "pos"));
 }
 
 TEST_F(SettingsTest, LoginIsComparedWholeAndCaseSensitively) {
-    Settings s(file());
+    shell::Settings s(file());
     struct Case {
         const char* name;
         const char* password;
@@ -119,7 +118,7 @@ TEST_F(SettingsTest, LoginIsComparedWholeAndCaseSensitively) {
 
 TEST_F(SettingsTest, SetLoginRewritesTheFileOwnerOnly) {
     {
-        Settings s(file());
+        shell::Settings s(file());
         QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
         s.setLogin("ab", "xyz");
         EXPECT_TRUE(s.checkLogin("ab", "xyz"));
@@ -127,7 +126,7 @@ TEST_F(SettingsTest, SetLoginRewritesTheFileOwnerOnly) {
     }
     EXPECT_EQ(modeOf(file()), 0600);
     EXPECT_FALSE(readAll(file()).contains("xyz"));
-    Settings reread(file());
+    shell::Settings reread(file());
     EXPECT_TRUE(reread.checkLogin("ab", "xyz"));
     EXPECT_FALSE(reread.checkLogin("kp", "pos"));
 }
@@ -138,11 +137,10 @@ TEST_F(SettingsTest, NamesSurviveTheFileExactly) {
                              "[General]"};
     for (const QString& name : names) {
         {
-            Settings s(file());
+            shell::Settings s(file());
             s.setLogin(name, "pw, with; odd=chars");
         }
-        Settings reread(file());
-        EXPECT_EQ(reread.userName(), name);
+        shell::Settings reread(file());
         EXPECT_TRUE(reread.checkLogin(name, "pw, with; odd=chars")) << name.toStdString();
     }
 }
@@ -172,18 +170,21 @@ TEST_F(SettingsTest, ValuesAreKeptExactlyAsWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written.toStdString());
-        const auto valueOf = [&](const Settings& s) {
-            return QString(c.key) == Settings::kUserName ? s.userName() : s.databaseLocation();
-        };
+        // A user name is seen by the login it accepts, whole and exact.
+        const bool isName = QString(c.key) == shell::Settings::kUserName;
+        const QString name = isName ? c.value : QStringLiteral("kp");
         const QString f = shell_tests::settingsWith(dir.path(), c.key, c.written);
-        Settings s(f);
-        EXPECT_EQ(valueOf(s).toStdString(), c.value.toStdString());
-        const QString name = s.userName();
+        shell::Settings s(f);
+        if (!isName) {
+            EXPECT_EQ(s.databaseLocation().toStdString(), c.value.toStdString());
+        }
         EXPECT_TRUE(s.checkLogin(name, "pos"));
         s.setLogin(name, "xyz");
-        Settings reread(f);
-        EXPECT_EQ(valueOf(reread).toStdString(), c.value.toStdString()) << readAll(f).constData();
-        EXPECT_TRUE(reread.checkLogin(name, "xyz"));
+        shell::Settings reread(f);
+        if (!isName) {
+            EXPECT_EQ(reread.databaseLocation().toStdString(), c.value.toStdString()) << readAll(f).constData();
+        }
+        EXPECT_TRUE(reread.checkLogin(name, "xyz")) << readAll(f).constData();
     }
 }
 
@@ -201,9 +202,9 @@ TEST_F(SettingsTest, FileOthersCanReadOrWriteIsRefusedWithTheMend) {
         const QByteArray before = readAll(f);
         ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), static_cast<mode_t>(c.mode)), 0);
         try {
-            Settings s(f);
+            shell::Settings s(f);
             EXPECT_TRUE(c.accepted);
-        } catch (const SettingsError& e) {
+        } catch (const shell::SettingsError& e) {
             EXPECT_FALSE(c.accepted) << e.what();
             const std::string msg = e.what();
             EXPECT_NE(msg.find("can be read or written by other users"), std::string::npos) << msg;
@@ -215,9 +216,9 @@ TEST_F(SettingsTest, FileOthersCanReadOrWriteIsRefusedWithTheMend) {
 }
 
 TEST_F(SettingsTest, EmptyNameIsRefusedAndNothingWritten) {
-    Settings s(file());
+    shell::Settings s(file());
     const QByteArray before = readAll(file());
-    EXPECT_THROW(s.setLogin("", "abc"), SettingsError);
+    EXPECT_THROW(s.setLogin("", "abc"), shell::SettingsError);
     EXPECT_EQ(readAll(file()), before);
     EXPECT_TRUE(s.checkLogin("kp", "pos"));
 }
@@ -255,9 +256,9 @@ TEST_F(SettingsTest, DamagedFileIsReportedAndLeftAsItIs) {
         writeAll(file(), c.text);
         QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         try {
-            Settings s(file());
+            shell::Settings s(file());
             ADD_FAILURE() << c.what << ": accepted";
-        } catch (const SettingsError& e) {
+        } catch (const shell::SettingsError& e) {
             const std::string msg = e.what();
             EXPECT_NE(msg.find(file().toStdString()), std::string::npos) << c.what << ": " << msg;
             EXPECT_NE(msg.find(c.fault), std::string::npos) << c.what << ": " << msg;
@@ -270,9 +271,9 @@ TEST_F(SettingsTest, DamagedFileIsReportedAndLeftAsItIs) {
 TEST_F(SettingsTest, UnreadableAndUnwritablePlacesAreReported) {
     ASSERT_TRUE(QDir().mkpath(file()));  // a folder where the file should be
     try {
-        Settings s(file());
+        shell::Settings s(file());
         ADD_FAILURE() << "a folder was read as settings";
-    } catch (const SettingsError& e) {
+    } catch (const shell::SettingsError& e) {
         EXPECT_NE(std::string(e.what()).find("cannot be read"), std::string::npos) << e.what();
     }
     EXPECT_TRUE(QFileInfo(file()).isDir());
@@ -280,9 +281,9 @@ TEST_F(SettingsTest, UnreadableAndUnwritablePlacesAreReported) {
     const QString blocker = dir.path() + "/plain";
     writeAll(blocker, "x");
     try {
-        Settings s(blocker + "/prjTarvo/prjTarvo.ini");
+        shell::Settings s(blocker + "/prjTarvo/prjTarvo.ini");
         ADD_FAILURE() << "settings written below a file";
-    } catch (const SettingsError& e) {
+    } catch (const shell::SettingsError& e) {
         EXPECT_NE(std::string(e.what()).find("cannot be written"), std::string::npos) << e.what();
     }
     EXPECT_EQ(readAll(blocker), "x");

@@ -125,7 +125,7 @@ TEST(StartUp, TheFolderOfTheSettingsIsOpenedExactly) {
             de.close();
         }
         const QString settings =
-            shell_tests::settingsWith(dir.path(), Settings::kDatabaseLocation, QFile::encodeName(folder));
+            shell_tests::settingsWith(dir.path(), shell::Settings::kDatabaseLocation, QFile::encodeName(folder));
         testing_support::RealBoxes boxes;  // a refusal is seen, not waited for
         QString opened;
         dataaccess::Value shown;

@@ -48,12 +48,10 @@ TEST_F(BoundControlsTest, TypedTextReachesTheFieldOnlyAtTheNextWrite) {
         const std::string before = counter(1);
         EXPECT_EQ(box.text().toStdString(), before);
         testing_support::keys(&box, "X");
-        EXPECT_TRUE(box.changed());
         EXPECT_EQ(std::get<std::string>(rs().Field(1)), before);  // not in the field yet
         EXPECT_EQ(rs().pending(), Recordset::Pending::None);
         write(rs());
         EXPECT_EQ(counter(1), before + "X");
-        EXPECT_FALSE(box.changed());
     }
 }
 

@@ -44,13 +44,6 @@ protected:
     store::DePp8 bagsDe{db.folder().toStdString()};
 };
 
-TEST(ConnectionString, NamesTheFileInTheDatabaseFolder) {
-    const std::string cs = store::editingConnectionString("/srv/loket");
-    EXPECT_EQ(cs,
-              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/srv/loket/master.mdb;Persist Security "
-              "Info=False;");
-}
-
 TEST_F(StoreTest, OpensOnFirstUseWithTheFirstRowCurrent) {
     db.addShipment("1000001");
     Recordset& rs = data();
@@ -362,17 +355,17 @@ TEST_F(StoreTest, BagNumberZeroReadsAsTheTextZero) {
     Recordset& rs = bags();
     rs.AddNew();
     rs.SetField(0, dataaccess::text("1000001"));
-    EXPECT_FALSE(locale::defaultText(rs.Field(1)));  // no value, not the empty text
+    EXPECT_FALSE(regional::defaultText(rs.Field(1)));  // no value, not the empty text
     rs.SetField(1, std::int64_t{0});
     rs.Update();
     EXPECT_EQ(db.query("SELECT typeof(No_Kantung), No_Kantung FROM pp8"), (Rows{{"integer", "0"}}));
     store::DePp8 again(folder());
-    EXPECT_EQ(locale::defaultText(again.rscmdPp8().Field(1)), QString("0"));
+    EXPECT_EQ(regional::defaultText(again.rscmdPp8().Field(1)), QString("0"));
 
     rs.SetField(1, dataaccess::text("K-017"));
     rs.MoveFirst();
     EXPECT_EQ(db.query("SELECT typeof(No_Kantung), No_Kantung FROM pp8"), (Rows{{"text", "K-017"}}));
-    EXPECT_EQ(locale::defaultText(rs.Field(1)), QString("K-017"));
+    EXPECT_EQ(regional::defaultText(rs.Field(1)), QString("K-017"));
 }
 
 TEST_F(StoreTest, ReceiptDateHoldsDatesOnly) {

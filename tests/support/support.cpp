@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QLabel>
+#include <QTableView>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QTest>
@@ -187,7 +189,7 @@ std::vector<RowChange> rowChanges(const TempDb& db, const std::string& table, co
 }
 
 QString shortDateOneDigit(const QDate& d, const QLocale& loc) {
-    const QString form = locale::shortDateFormat(loc);
+    const QString form = regional::shortDateFormat(loc);
     QString oneDigit;
     for (qsizetype i = 0; i < form.size();) {
         qsizetype n = 1;
@@ -205,6 +207,12 @@ void pump(int ms) {
     if (ms > 0) QTest::qWait(ms);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+QString gridCaption(const forms::DataGrid* grid) {
+    for (const QLabel* l : grid->findChildren<QLabel*>())
+        if (l->isVisible() && l->geometry().bottom() <= grid->view()->geometry().top()) return l->text();
+    return QString();
 }
 
 QString focusName() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/data/value.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
 
@@ -117,6 +118,8 @@ void pump(int ms = 0);
 
 // The widget that has the keyboard focus, by object name ("" when none).
 QString focusName();
+// The caption shown in the bar above a grid's table.
+QString gridCaption(const forms::DataGrid* grid);
 
 // Clicks a button or presses keys as a clerk does, then lets events run.
 void click(QWidget* w);

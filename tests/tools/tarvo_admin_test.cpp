@@ -206,7 +206,7 @@ TEST_F(AdminTest, DbPathPrintsTheFolderExactly) {
 TEST_F(AdminTest, SetLoginChangesTheAcceptedPair) {
     Result r = admin({"--config", config(), "set-login"}, "ab\nxyz\n");
     ASSERT_EQ(r.code, 0) << r.err.constData();
-    Settings s(config());
+    shell::Settings s(config());
     EXPECT_TRUE(s.checkLogin("ab", "xyz"));
     EXPECT_FALSE(s.checkLogin("kp", "pos"));
     struct stat st{};
@@ -219,7 +219,7 @@ TEST_F(AdminTest, SetLoginChangesTheAcceptedPair) {
     // A name kept exactly, blanks included.
     r = admin({"--config", config(), "set-login"}, " Kp \npos word\n");
     ASSERT_EQ(r.code, 0) << r.err.constData();
-    EXPECT_TRUE(Settings(config()).checkLogin(" Kp ", "pos word"));
+    EXPECT_TRUE(shell::Settings(config()).checkLogin(" Kp ", "pos word"));
 }
 
 TEST_F(AdminTest, SetLoginRefusesWhatItCannotUse) {
@@ -248,7 +248,7 @@ TEST_F(AdminTest, SetLoginRefusesWhatItCannotUse) {
         EXPECT_FALSE(r.err.isEmpty()) << c.what;
         EXPECT_EQ(digest(config()), before) << c.what;
     }
-    EXPECT_TRUE(Settings(config()).checkLogin("kp", "pos"));
+    EXPECT_TRUE(shell::Settings(config()).checkLogin("kp", "pos"));
 }
 
 TEST_F(AdminTest, DamagedSettingsAreReportedAndLeftAsTheyAre) {
