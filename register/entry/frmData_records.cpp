@@ -308,11 +308,30 @@ std::size_t frmData::writeDueBagRow() {
 }
 
 void frmData::completeSave() {
+    // The file in place may no longer be the one the shipment was stored in
+    // (another counter's file put there): its bag row belongs with it, and
+    // is never written into a file that lacks the shipment.
+    const std::string number = bagDue_->number.toStdString();
+    bool stored = true;
+    if (!attempt([&] { stored = rscmdData().Exists(store::numberCriterion(number)); })) {
+        cmdSimpan->setEnabled(true);
+        return;
+    }
+    if (!stored) {
+        dataaccess::Recordset& bags = rscmdPp8();
+        if (bags.pending() == dataaccess::Recordset::Pending::NewRow && bags.position() == bagDue_->place)
+            attempt([&] { bags.CancelNew(); });
+        bagDue_.reset();
+        if (!newEntry_) cmdSimpan->setEnabled(false);
+        forms::ReportError(dataaccess::Error("The shipment " + number + " is not in the database file " +
+                                             "now at its place: its bag row is not written."));
+        return;
+    }
     std::size_t place = 0;
     try {
         place = writeDueBagRow();
     } catch (const std::exception& e) {
-        forms::ReportError(dataaccess::Error("The shipment " + bagDue_->number.toStdString() +
+        forms::ReportError(dataaccess::Error("The shipment " + number +
                                              " is stored, but its bag row is not: " + e.what() +
                                              " The bag row stays due: \"Simpan\" stores it once this is mended."));
         cmdSimpan->setEnabled(true);

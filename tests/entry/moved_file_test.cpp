@@ -260,5 +260,27 @@ TEST_F(MovedFile, DueBagRowSurvivesALookupAndTheNextSimpanWritesIt) {
     }
 }
 
+// A bag row due when another counter's file is put in place: its shipment is
+// not in that file, so "&Simpan" writes no bag row there and says why.
+TEST_F(MovedFile, DueBagRowOfAShipmentNotInTheFilePutInPlaceIsNotWrittenThere) {
+    refuse(db, "no_new_bags", "BEFORE INSERT ON pp8");
+    open();
+    lookUp(kNumber);
+    enter(w->txtNoLoket);
+    click(w->cmdSimpan);
+    ASSERT_EQ(db.count("data"), 2u);
+    const auto [ownShipments, ownBags] = putAnotherFile();
+    boxes.clear();
+    click(w->cmdSimpan);
+    click(w->cmdSimpan);
+    EXPECT_EQ(shipmentsOf(db.path()), ownShipments);
+    EXPECT_EQ(bagsOf(db.path()), ownBags) << boxes.prompts();
+    int toldNotThere = 0;
+    for (const auto& c : boxes.calls())
+        toldNotThere += c.prompt.contains(QStringLiteral("is not in the database file"));
+    EXPECT_EQ(toldNotThere, 1) << boxes.prompts();
+    integrityOk(db.path());
+}
+
 }  // namespace
 }  // namespace entry_tests
