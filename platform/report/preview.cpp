@@ -114,7 +114,9 @@ PreviewWindow::PreviewWindow(const QString& caption, int clientWidth, int client
         {QKeySequence(Qt::Key_PageDown), next_},
         {QKeySequence(Qt::CTRL | Qt::Key_End), last_},
     };
-    for (const auto& [keys, action] : pagingKeys) {
+    for (const auto& paging : pagingKeys) {
+        const QKeySequence& keys = paging.first;
+        QAction* action = paging.second;
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, action, [action] {
             if (action->isEnabled()) action->trigger();
