@@ -45,7 +45,52 @@ frmData::frmData(forms::AppContext& app, QWidget* owner) : forms::Form(app, owne
     setWindowTitle(QStringLiteral("Input Data Pengiriman"));
     forms::ClientSizeTw(this, kWidth, kHeight);
 
-    // Panels first, so that everything placed later stands in front of them.
+    makePanels();
+    makeCaptions();
+    makeControls();
+
+    placeHeaderBand();
+    placeAddressPanel(0, kSenderWidth, lblDariPengirim,
+                      {{lblNamaPeng, txtNamaPeng},
+                       {lblAlamatPeng, txtAlamatPeng},
+                       {lblKodePosPeng, txtKodePosPeng},
+                       {lblKotaPeng, txtKotaPeng},
+                       {lblTelpPeng, txtTelpPeng}});
+    placeAddressPanel(kSenderWidth, kWidth - kSenderWidth, lblKepadaPenerima,
+                      {{lblNamaPen, txtNamaPen},
+                       {lblAlamatPen, txtAlamatPen},
+                       {lblKodePosPen, txtKodePosPen},
+                       {lblKotaPen, txtKotaPen},
+                       {lblTelpPen, txtTelpPen}});
+    placeParcelPanel();
+    placeButtonPanel();
+    placeGrid();
+
+    // "&Update" covers "&Simpan", the bound number box covers the fee box.
+    cmdUpdate->raise();
+    txtNo->raise();
+
+    using namespace shipment;
+    entryBoxes_ = {
+        {No_Loket, txtNoLoket},       {Kantor_Asal, txtKantorAsal},   {Kantor_Tujuan, txtKantorTujuan},
+        {.field = Tgl_Terima, .date = dtTanggal},
+        {Nm_Pengirim, txtNamaPeng},   {Alm_Asal, txtAlamatPeng},      {Kode_Pos1, txtKodePosPeng},
+        {Kota_Asal, txtKotaPeng},     {Tlp1, txtTelpPeng},            {Nm_Penerima, txtNamaPen},
+        {Alm_Tujuan, txtAlamatPen},   {Kode_pos2, txtKodePosPen},     {Kota_Tujuan, txtKotaPen},
+        {Tlp2, txtTelpPen},           {.field = Jns_Paket, .service = cboJenisPaket},
+        {Berat, txtBerat},            {Biaya, txtBiaya}};
+    // A stored value of any length is shown and kept whole.
+    for (const EntryBox& box : entryBoxes_)
+        if (box.text) box.text->setMaxLength(std::numeric_limits<int>::max());
+    cboJenisPaket->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    cboJenisPaket->installEventFilter(new NoWheel(cboJenisPaket));
+
+    connectHandlers();
+}
+
+// The five white panels and the logo: made first, so that everything placed
+// later stands in front of them.
+void frmData::makePanels() {
     Label1 = forms::panel(this, "Label1");
     Label3 = forms::panel(this, "Label3");
     Label4 = forms::panel(this, "Label4");
@@ -61,22 +106,43 @@ frmData::frmData(forms::AppContext& app, QWidget* owner) : forms::Form(app, owne
 
     Image1 = forms::image(this, "Image1", resources::Logo());
     forms::PlaceTw(Image1, 120, 120, 2160, 1500);
+}
 
-    static const char* const captions[21] = {
-        "No. Pengiriman", "No. Loket", "Kantor Asal", "Kantor Tujuan", "Tanggal",
-        "Dari (Pengirim) :", "Nama", "Alamat", "Kode Pos", "Kota", "Telp/Fax",
-        "Kepada (Penerima) :", "Nama", "Alamat", "Kode Pos", "Kota", "Telp/Fax",
-        "Jenis Paket", "Berat", "Biaya", "Kg"};
+// The captions, bold; the headings of the two address panels underlined in
+// the larger face. The panel shows through each.
+void frmData::makeCaptions() {
     const QFont heading = forms::fontOf(QStringLiteral("MS Sans Serif"), 9.75, true, true);
-    const QFont caption = forms::fontOf(QStringLiteral("Microsoft Sans Serif"), 8.25, true);
-    for (int i = 0; i < 21; ++i) {
-        const QByteArray name = "Label2_" + QByteArray::number(i);
-        Label2[i] = forms::label(this, name.constData(), QString::fromLatin1(captions[i]),
-                                 i == 5 || i == 11 ? heading : caption);
-        Label2[i]->setAutoFillBackground(false);  // the panel shows through
-    }
+    const QFont plain = forms::fontOf(QStringLiteral("Microsoft Sans Serif"), 8.25, true);
+    const auto caption = [this](const char* name, const char* text, const QFont& font) {
+        QLabel* l = forms::label(this, name, QString::fromLatin1(text), font);
+        l->setAutoFillBackground(false);
+        return l;
+    };
+    lblNoPengiriman = caption("lblNoPengiriman", "No. Pengiriman", plain);
+    lblNoLoket = caption("lblNoLoket", "No. Loket", plain);
+    lblKantorAsal = caption("lblKantorAsal", "Kantor Asal", plain);
+    lblKantorTujuan = caption("lblKantorTujuan", "Kantor Tujuan", plain);
+    lblTanggal = caption("lblTanggal", "Tanggal", plain);
+    lblDariPengirim = caption("lblDariPengirim", "Dari (Pengirim) :", heading);
+    lblNamaPeng = caption("lblNamaPeng", "Nama", plain);
+    lblAlamatPeng = caption("lblAlamatPeng", "Alamat", plain);
+    lblKodePosPeng = caption("lblKodePosPeng", "Kode Pos", plain);
+    lblKotaPeng = caption("lblKotaPeng", "Kota", plain);
+    lblTelpPeng = caption("lblTelpPeng", "Telp/Fax", plain);
+    lblKepadaPenerima = caption("lblKepadaPenerima", "Kepada (Penerima) :", heading);
+    lblNamaPen = caption("lblNamaPen", "Nama", plain);
+    lblAlamatPen = caption("lblAlamatPen", "Alamat", plain);
+    lblKodePosPen = caption("lblKodePosPen", "Kode Pos", plain);
+    lblKotaPen = caption("lblKotaPen", "Kota", plain);
+    lblTelpPen = caption("lblTelpPen", "Telp/Fax", plain);
+    lblJenisPaket = caption("lblJenisPaket", "Jenis Paket", plain);
+    lblBerat = caption("lblBerat", "Berat", plain);
+    lblBiaya = caption("lblBiaya", "Biaya", plain);
+    lblKg = caption("lblKg", "Kg", plain);
+}
 
-    // Controls in tab order.
+// The controls, made in tab order.
+void frmData::makeControls() {
     txtKantorAsal = forms::control<QLineEdit>(this, "txtKantorAsal");
     txtKantorTujuan = forms::control<QLineEdit>(this, "txtKantorTujuan");
     txtNamaPeng = forms::control<QLineEdit>(this, "txtNamaPeng");
@@ -135,85 +201,73 @@ frmData::frmData(forms::AppContext& app, QWidget* owner) : forms::Form(app, owne
                      txtKotaPen,    txtTelpPen,      cboJenisPaket, txtBerat,       txtBiaya,
                      cmdSimpan,     cmdRubah,        cmdHapus,     cmdKeluar,       txtNoPengiriman,
                      txtNoLoket,    DataGrid1,       cmdUpdate,    dtTanggal,       txtNo});
+}
 
-    // Header band: logo, then three rows of caption and box, the offices
-    // further right, the date at the right edge.
-    const int row[3] = {180, 660, 1140};
-    auto headerRow = [&](QLabel* l, QWidget* w, int x, int y, int captionWidth, int boxWidth) {
-        forms::PlaceTw(l, x, y + (kBox - kCaption) / 2, captionWidth, kCaption);
-        forms::PlaceTw(w, x + captionWidth, y, boxWidth, kBox);
+// Header band: logo, then three rows of caption and box, the offices further
+// right, the date at the right edge.
+void frmData::placeHeaderBand() {
+    constexpr int kRow[3] = {180, 660, 1140};
+    const auto row = [](QLabel* caption, QWidget* box, int x, int y, int captionWidth, int boxWidth) {
+        forms::PlaceTw(caption, x, y + (kBox - kCaption) / 2, captionWidth, kCaption);
+        forms::PlaceTw(box, x + captionWidth, y, boxWidth, kBox);
     };
-    headerRow(Label2[17], cboJenisPaket, 2400, row[0], 1560, 1260);
-    headerRow(Label2[0], txtNoPengiriman, 2400, row[1], 1560, 1260);
-    headerRow(Label2[1], txtNoLoket, 2400, row[2], 1560, 1260);
-    headerRow(Label2[2], txtKantorAsal, 5400, row[0], 1440, 1560);
-    headerRow(Label2[3], txtKantorTujuan, 5400, row[1], 1440, 1560);
-    forms::PlaceTw(Label2[4], 8580, row[0] + (kBox - kCaption) / 2, 1560, kCaption);
-    forms::PlaceTw(dtTanggal, 8580, row[1], 1560, kBox);
+    row(lblJenisPaket, cboJenisPaket, 2400, kRow[0], 1560, 1260);
+    row(lblNoPengiriman, txtNoPengiriman, 2400, kRow[1], 1560, 1260);
+    row(lblNoLoket, txtNoLoket, 2400, kRow[2], 1560, 1260);
+    row(lblKantorAsal, txtKantorAsal, 5400, kRow[0], 1440, 1560);
+    row(lblKantorTujuan, txtKantorTujuan, 5400, kRow[1], 1440, 1560);
+    forms::PlaceTw(lblTanggal, 8580, kRow[0] + (kBox - kCaption) / 2, 1560, kCaption);
+    forms::PlaceTw(dtTanggal, 8580, kRow[1], 1560, kBox);
+}
 
-    // Sender and recipient panels: heading, then five rows of caption and box;
-    // the address boxes widest, the postcode boxes narrowest.
-    auto addressPanel = [&](int left, int panelWidth, int headingIndex,
-                            std::initializer_list<QLineEdit*> boxes) {
-        forms::PlaceTw(Label2[headingIndex], left + 120, kHeaderBottom + 90, panelWidth - 240, 300);
-        const int boxLeft = left + 1140;
-        const int full = panelWidth - 1140 - 150;
-        const int widths[5] = {full - 300, full, 1200, full / 2 + 300, full / 2 + 300};
-        int i = 0;
-        for (QLineEdit* box : boxes) {
-            const int y = kHeaderBottom + 450 + i * 375;
-            forms::PlaceTw(Label2[headingIndex + 1 + i], left + 120, y + (kBox - kCaption) / 2, 1000,
-                           kCaption);
-            forms::PlaceTw(box, boxLeft, y, widths[i], kBox);
-            ++i;
-        }
-    };
-    addressPanel(0, kSenderWidth, 5,
-                 {txtNamaPeng, txtAlamatPeng, txtKodePosPeng, txtKotaPeng, txtTelpPeng});
-    addressPanel(kSenderWidth, kWidth - kSenderWidth, 11,
-                 {txtNamaPen, txtAlamatPen, txtKodePosPen, txtKotaPen, txtTelpPen});
+// Sender or recipient panel: its heading, then five rows of caption and box
+// (name, address, postcode, town, telephone); the address box widest, the
+// postcode box narrowest.
+void frmData::placeAddressPanel(int left, int panelWidth, QLabel* heading,
+                                std::initializer_list<std::pair<QLabel*, QLineEdit*>> rows) {
+    forms::PlaceTw(heading, left + 120, kHeaderBottom + 90, panelWidth - 240, 300);
+    const int boxLeft = left + 1140;
+    const int full = panelWidth - 1140 - 150;
+    const int widths[5] = {full - 300, full, 1200, full / 2 + 300, full / 2 + 300};
+    int i = 0;
+    for (const auto& [caption, box] : rows) {
+        const int y = kHeaderBottom + 450 + i * 375;
+        forms::PlaceTw(caption, left + 120, y + (kBox - kCaption) / 2, 1000, kCaption);
+        forms::PlaceTw(box, boxLeft, y, widths[i], kBox);
+        ++i;
+    }
+}
 
-    // Parcel panel: one row "Berat" box "Kg", "Biaya" box.
-    const int parcelRow = kAddressBottom + (kParcelBottom - kAddressBottom - kBox) / 2;
-    const int parcelCaption = parcelRow + (kBox - kCaption) / 2;
-    forms::PlaceTw(Label2[18], 120, parcelCaption, 660, kCaption);
-    forms::PlaceTw(txtBerat, 780, parcelRow, 1200, kBox);
-    forms::PlaceTw(Label2[20], 2040, parcelCaption, 360, kCaption);
-    forms::PlaceTw(Label2[19], 2520, parcelCaption, 660, kCaption);
-    forms::PlaceTw(txtBiaya, 3180, parcelRow, 1560, kBox);
-    forms::PlaceTw(txtNo, 3180, parcelRow, 1560, kBox);
+// Parcel panel: one row "Berat" box "Kg", "Biaya" box; the bound number box
+// lies over the fee box.
+void frmData::placeParcelPanel() {
+    const int row = kAddressBottom + (kParcelBottom - kAddressBottom - kBox) / 2;
+    const int captionTop = row + (kBox - kCaption) / 2;
+    forms::PlaceTw(lblBerat, 120, captionTop, 660, kCaption);
+    forms::PlaceTw(txtBerat, 780, row, 1200, kBox);
+    forms::PlaceTw(lblKg, 2040, captionTop, 360, kCaption);
+    forms::PlaceTw(lblBiaya, 2520, captionTop, 660, kCaption);
+    forms::PlaceTw(txtBiaya, 3180, row, 1560, kBox);
+    forms::PlaceTw(txtNo, 3180, row, 1560, kBox);
+}
 
-    // Button panel: two rows of two.
-    const int buttonWidth = 1800, buttonHeight = 360, gap = 240;
-    const int buttonsLeft = kSenderWidth + (kWidth - kSenderWidth - 2 * buttonWidth - gap) / 2;
-    const int top = kAddressBottom + 90, bottom = kParcelBottom - 90 - buttonHeight;
-    forms::PlaceTw(cmdSimpan, buttonsLeft, top, buttonWidth, buttonHeight);
-    forms::PlaceTw(cmdUpdate, buttonsLeft, top, buttonWidth, buttonHeight);
-    forms::PlaceTw(cmdHapus, buttonsLeft + buttonWidth + gap, top, buttonWidth, buttonHeight);
-    forms::PlaceTw(cmdRubah, buttonsLeft, bottom, buttonWidth, buttonHeight);
-    forms::PlaceTw(cmdKeluar, buttonsLeft + buttonWidth + gap, bottom, buttonWidth, buttonHeight);
+// Button panel: two rows of two; "&Update" in the place of "&Simpan".
+void frmData::placeButtonPanel() {
+    constexpr int kButtonWidth = 1800, kButtonHeight = 360, kGap = 240;
+    const int left = kSenderWidth + (kWidth - kSenderWidth - 2 * kButtonWidth - kGap) / 2;
+    const int right = left + kButtonWidth + kGap;
+    const int top = kAddressBottom + 90, bottom = kParcelBottom - 90 - kButtonHeight;
+    forms::PlaceTw(cmdSimpan, left, top, kButtonWidth, kButtonHeight);
+    forms::PlaceTw(cmdUpdate, left, top, kButtonWidth, kButtonHeight);
+    forms::PlaceTw(cmdHapus, right, top, kButtonWidth, kButtonHeight);
+    forms::PlaceTw(cmdRubah, left, bottom, kButtonWidth, kButtonHeight);
+    forms::PlaceTw(cmdKeluar, right, bottom, kButtonWidth, kButtonHeight);
+}
 
-    forms::PlaceTw(DataGrid1, 0, kParcelBottom, kWidth, kHeight - kParcelBottom);
+// The grid fills the window below the panels.
+void frmData::placeGrid() { forms::PlaceTw(DataGrid1, 0, kParcelBottom, kWidth, kHeight - kParcelBottom); }
 
-    // "&Update" covers "&Simpan", the bound number box covers the fee box.
-    cmdUpdate->raise();
-    txtNo->raise();
-
-    using namespace shipment;
-    entryBoxes_ = {
-        {No_Loket, txtNoLoket},       {Kantor_Asal, txtKantorAsal},   {Kantor_Tujuan, txtKantorTujuan},
-        {.field = Tgl_Terima, .date = dtTanggal},
-        {Nm_Pengirim, txtNamaPeng},   {Alm_Asal, txtAlamatPeng},      {Kode_Pos1, txtKodePosPeng},
-        {Kota_Asal, txtKotaPeng},     {Tlp1, txtTelpPeng},            {Nm_Penerima, txtNamaPen},
-        {Alm_Tujuan, txtAlamatPen},   {Kode_pos2, txtKodePosPen},     {Kota_Tujuan, txtKotaPen},
-        {Tlp2, txtTelpPen},           {.field = Jns_Paket, .service = cboJenisPaket},
-        {Berat, txtBerat},            {Biaya, txtBiaya}};
-    // A stored value of any length is shown and kept whole.
-    for (const EntryBox& box : entryBoxes_)
-        if (box.text) box.text->setMaxLength(std::numeric_limits<int>::max());
-    cboJenisPaket->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
-    cboJenisPaket->installEventFilter(new NoWheel(cboJenisPaket));
-
+void frmData::connectHandlers() {
     forms::OnKeyPress(txtNoPengiriman, this, &frmData::txtNoPengiriman_KeyPress);
     forms::OnKeyPress(txtNoLoket, this, &frmData::txtNoLoket_KeyPress);
     forms::OnKeyPress(txtKantorAsal, this, &frmData::txtKantorAsal_KeyPress);

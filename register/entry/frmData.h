@@ -10,7 +10,9 @@
 #include <array>
 #include <cstddef>
 #include <exception>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/controls.h"
@@ -76,7 +78,32 @@ public:
     QLabel* Label5;  // parcel panel
     QLabel* Label6;  // button panel
     QLabel* Image1;
-    std::array<QLabel*, 21> Label2{};
+    // Header band.
+    QLabel* lblNoPengiriman;
+    QLabel* lblNoLoket;
+    QLabel* lblKantorAsal;
+    QLabel* lblKantorTujuan;
+    QLabel* lblTanggal;
+    // Sender panel.
+    QLabel* lblDariPengirim;
+    QLabel* lblNamaPeng;
+    QLabel* lblAlamatPeng;
+    QLabel* lblKodePosPeng;
+    QLabel* lblKotaPeng;
+    QLabel* lblTelpPeng;
+    // Recipient panel.
+    QLabel* lblKepadaPenerima;
+    QLabel* lblNamaPen;
+    QLabel* lblAlamatPen;
+    QLabel* lblKodePosPen;
+    QLabel* lblKotaPen;
+    QLabel* lblTelpPen;
+    // Header band: the service type.
+    QLabel* lblJenisPaket;
+    // Parcel panel.
+    QLabel* lblBerat;
+    QLabel* lblBiaya;
+    QLabel* lblKg;
 
     // Controls, in tab order.
     QLineEdit* txtKantorAsal;
@@ -140,6 +167,19 @@ private:
             return false;
         }
     }
+
+    // The window built panel by panel: the panels and captions first, so that
+    // the controls made after them stand in front; then each panel's places.
+    void makePanels();
+    void makeCaptions();
+    void makeControls();
+    void placeHeaderBand();
+    void placeAddressPanel(int left, int panelWidth, QLabel* heading,
+                           std::initializer_list<std::pair<QLabel*, QLineEdit*>> rows);
+    void placeParcelPanel();
+    void placeButtonPanel();
+    void placeGrid();
+    void connectHandlers();
 
     dataaccess::Recordset& rscmdData();
     dataaccess::Recordset& rscmdPp8();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "register/connections_service.h"
+#include "platform/forms/controls.h"
 #include "register/entry/frmData.h"
 #include "tests/entry/fixture.h"
 #include "tests/support/support.h"
@@ -57,8 +58,44 @@ TEST_F(EntryLayout, TidyOverAFewRows) {
         EXPECT_TRUE(p->geometry().contains(c->geometry())) << c->objectName().toStdString();
     }
 
+    // Each caption in its place, in twips, beside the box it names.
+    struct Place {
+        QLabel* caption;
+        const char* text;
+        int left, top, width, height;
+    };
+    const Place places[] = {
+        {w->lblJenisPaket, "Jenis Paket", 2400, 210, 1560, 285},
+        {w->lblNoPengiriman, "No. Pengiriman", 2400, 690, 1560, 285},
+        {w->lblNoLoket, "No. Loket", 2400, 1170, 1560, 285},
+        {w->lblKantorAsal, "Kantor Asal", 5400, 210, 1440, 285},
+        {w->lblKantorTujuan, "Kantor Tujuan", 5400, 690, 1440, 285},
+        {w->lblTanggal, "Tanggal", 8580, 210, 1560, 285},
+        {w->lblDariPengirim, "Dari (Pengirim) :", 120, 1830, 4755, 300},
+        {w->lblNamaPeng, "Nama", 120, 2220, 1000, 285},
+        {w->lblAlamatPeng, "Alamat", 120, 2595, 1000, 285},
+        {w->lblKodePosPeng, "Kode Pos", 120, 2970, 1000, 285},
+        {w->lblKotaPeng, "Kota", 120, 3345, 1000, 285},
+        {w->lblTelpPeng, "Telp/Fax", 120, 3720, 1000, 285},
+        {w->lblKepadaPenerima, "Kepada (Penerima) :", 5115, 1830, 5040, 300},
+        {w->lblNamaPen, "Nama", 5115, 2220, 1000, 285},
+        {w->lblAlamatPen, "Alamat", 5115, 2595, 1000, 285},
+        {w->lblKodePosPen, "Kode Pos", 5115, 2970, 1000, 285},
+        {w->lblKotaPen, "Kota", 5115, 3345, 1000, 285},
+        {w->lblTelpPen, "Telp/Fax", 5115, 3720, 1000, 285},
+        {w->lblBerat, "Berat", 120, 4417, 660, 285},
+        {w->lblKg, "Kg", 2040, 4417, 360, 285},
+        {w->lblBiaya, "Biaya", 2520, 4417, 660, 285},
+    };
+    for (const Place& p : places) {
+        EXPECT_EQ(p.caption->text(), p.text);
+        EXPECT_EQ(p.caption->geometry(), QRect(forms::Px(p.left), forms::Px(p.top), forms::Px(p.width),
+                                               forms::Px(p.height)))
+            << p.text;
+    }
+
     // No clipped captions or texts.
-    for (QLabel* l : w->Label2) {
+    for (const auto& [l, name] : captions(w)) {
         const QSize need = l->fontMetrics().size(Qt::TextSingleLine, l->text());
         EXPECT_LE(need.width(), l->contentsRect().width()) << l->text().toStdString();
         EXPECT_LE(need.height(), l->contentsRect().height()) << l->text().toStdString();

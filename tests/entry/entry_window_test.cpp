@@ -161,17 +161,20 @@ TEST_F(Window, ControlsAsDeclared) {
     EXPECT_EQ(w->childAt(w->cmdSimpan->geometry().center()), w->cmdUpdate);
 
     // Captions: headings underlined in the larger face, the rest bold.
-    EXPECT_EQ(w->Label2[5]->text(), "Dari (Pengirim) :");
-    EXPECT_EQ(w->Label2[11]->text(), "Kepada (Penerima) :");
-    for (int i = 0; i < 21; ++i) {
-        const QFont f = w->Label2[i]->font();
-        const bool heading = i == 5 || i == 11;
-        EXPECT_EQ(w->Label2[i]->objectName(), QString("Label2_%1").arg(i));
-        EXPECT_EQ(f.family(), heading ? "MS Sans Serif" : "Microsoft Sans Serif") << i;
-        EXPECT_DOUBLE_EQ(f.pointSizeF(), heading ? 9.75 : 8.25) << i;
-        EXPECT_TRUE(f.bold()) << i;
-        EXPECT_EQ(f.underline(), heading) << i;
-        EXPECT_FALSE(w->Label2[i]->autoFillBackground()) << i;
+    EXPECT_EQ(w->lblDariPengirim->text(), "Dari (Pengirim) :");
+    EXPECT_EQ(w->lblKepadaPenerima->text(), "Kepada (Penerima) :");
+    const auto all = captions(w);
+    EXPECT_EQ(all.size(), 21u);
+    for (const auto& [l, name] : all) {
+        const QFont f = l->font();
+        const bool heading = l == w->lblDariPengirim || l == w->lblKepadaPenerima;
+        const std::string n = name.toStdString();
+        EXPECT_EQ(l->objectName(), name);
+        EXPECT_EQ(f.family(), heading ? "MS Sans Serif" : "Microsoft Sans Serif") << n;
+        EXPECT_DOUBLE_EQ(f.pointSizeF(), heading ? 9.75 : 8.25) << n;
+        EXPECT_TRUE(f.bold()) << n;
+        EXPECT_EQ(f.underline(), heading) << n;
+        EXPECT_FALSE(l->autoFillBackground()) << n;
     }
     for (QLabel* p : {w->Label1, w->Label3, w->Label4, w->Label5, w->Label6}) {
         EXPECT_TRUE(p->text().isEmpty());

@@ -5,6 +5,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
+#include <QString>
 #include <QTableView>
 #include <QTest>
 #include <sys/stat.h>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/form.h"
@@ -25,6 +28,22 @@
 #include "tests/support/support.h"
 
 namespace entry_tests {
+
+// The entry window's captions with the object name each carries, in the
+// order they are made.
+inline std::vector<std::pair<QLabel*, QString>> captions(const frmData* w) {
+    return {{w->lblNoPengiriman, "lblNoPengiriman"},   {w->lblNoLoket, "lblNoLoket"},
+            {w->lblKantorAsal, "lblKantorAsal"},       {w->lblKantorTujuan, "lblKantorTujuan"},
+            {w->lblTanggal, "lblTanggal"},             {w->lblDariPengirim, "lblDariPengirim"},
+            {w->lblNamaPeng, "lblNamaPeng"},           {w->lblAlamatPeng, "lblAlamatPeng"},
+            {w->lblKodePosPeng, "lblKodePosPeng"},     {w->lblKotaPeng, "lblKotaPeng"},
+            {w->lblTelpPeng, "lblTelpPeng"},           {w->lblKepadaPenerima, "lblKepadaPenerima"},
+            {w->lblNamaPen, "lblNamaPen"},             {w->lblAlamatPen, "lblAlamatPen"},
+            {w->lblKodePosPen, "lblKodePosPen"},       {w->lblKotaPen, "lblKotaPen"},
+            {w->lblTelpPen, "lblTelpPen"},             {w->lblJenisPaket, "lblJenisPaket"},
+            {w->lblBerat, "lblBerat"},                 {w->lblBiaya, "lblBiaya"},
+            {w->lblKg, "lblKg"}};
+}
 
 using testing_support::MsgBoxRecorder;
 using testing_support::TempDb;
