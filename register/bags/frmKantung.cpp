@@ -170,10 +170,12 @@ void frmKantung::Command2_Click() {
         dataaccess::Recordset& bags = c.dePp8.rscmdPp8();
         dataaccess::Recordset& shipments = c.deMasterData.rscmdData();
         const dataaccess::Value shown = bags.Field(bag::No_Pengiriman);
-        const bool record = shipments.position() && !dataaccess::isNull(shown) && shipments.Field(shipment::No_Pengiriman) == shown;
+        const bool record = shipments.position() && !dataaccess::isNull(shown) &&
+                            shipments.Field(shipment::No_Pengiriman) == shown;
         const bool recordPending = record && shipments.pending() != dataaccess::Recordset::Pending::None;
         const dataaccess::Value before = record ? shipments.Field(shipment::Jns_Pembayaran) : dataaccess::Value{};
-        if (record) shipments.SetField(shipment::Jns_Pembayaran, dataaccess::text(txtNo_Kantung->text().toStdString()));
+        if (record)
+            shipments.SetField(shipment::Jns_Pembayaran, dataaccess::text(txtNo_Kantung->text().toStdString()));
         try {
             bags.Update();
         } catch (const dataaccess::RowChanged&) {

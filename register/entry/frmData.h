@@ -209,6 +209,9 @@ private:
     std::size_t writeDueBagRow();
     // The stored shipment's bag row: begun where it is not, given the bag
     // number 0 and written; then the hand-over to the bag window.
+    // A retried bag row's shipment is still in the file; else the due row
+    // is given up with a message.
+    bool dueShipmentInFile();
     void completeSave();
     // A new pp8 row carrying the number in txtNo; its place on rscmdPp8.
     std::optional<std::size_t> beginBagRow();

@@ -228,7 +228,7 @@ void frmData::txtKantorAsal_KeyPress(int keyAscii) {
 void frmData::cmdSimpan_Click() {
     // The shipment is stored already and only its bag row is missing.
     if (bagDue_) {
-        completeSave();
+        if (dueShipmentInFile()) completeSave();
         return;
     }
     // Outside a new-shipment entry (change mode, a found shipment, after a
@@ -307,26 +307,26 @@ std::size_t frmData::writeDueBagRow() {
     return *bags.position();
 }
 
-void frmData::completeSave() {
+bool frmData::dueShipmentInFile() {
     // The file in place may no longer be the one the shipment was stored in
     // (another counter's file put there): its bag row belongs with it, and
     // is never written into a file that lacks the shipment.
     const std::string number = bagDue_->number.toStdString();
     bool stored = true;
-    if (!attempt([&] { stored = rscmdData().Exists(store::numberCriterion(number)); })) {
-        cmdSimpan->setEnabled(true);
-        return;
-    }
-    if (!stored) {
-        dataaccess::Recordset& bags = rscmdPp8();
-        if (bags.pending() == dataaccess::Recordset::Pending::NewRow && bags.position() == bagDue_->place)
-            attempt([&] { bags.CancelNew(); });
-        bagDue_.reset();
-        if (!newEntry_) cmdSimpan->setEnabled(false);
-        forms::ReportError(dataaccess::Error("The shipment " + number + " is not in the database file " +
-                                             "now at its place: its bag row is not written."));
-        return;
-    }
+    if (!attempt([&] { stored = rscmdData().Exists(store::numberCriterion(number)); })) return false;
+    if (stored) return true;
+    dataaccess::Recordset& bags = rscmdPp8();
+    if (bags.pending() == dataaccess::Recordset::Pending::NewRow && bags.position() == bagDue_->place)
+        attempt([&] { bags.CancelNew(); });
+    bagDue_.reset();
+    if (!newEntry_) cmdSimpan->setEnabled(false);
+    forms::ReportError(dataaccess::Error("The shipment " + number + " is not in the database file " +
+                                         "now at its place: its bag row is not written."));
+    return false;
+}
+
+void frmData::completeSave() {
+    const std::string number = bagDue_->number.toStdString();
     std::size_t place = 0;
     try {
         place = writeDueBagRow();
